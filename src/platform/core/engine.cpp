@@ -1,0 +1,100 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/system/log.h"
+
+namespace lr {
+
+Engine::Engine() : scene_(std::make_unique<Scene>(*this, time_)) {}
+
+Engine::~Engine() { scene_.reset(); }
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+bool Engine::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        Logf("unknown scene '%.*s'; staying in '%s'", static_cast<int>(name.size()), name.data(),
+             scene_->Name().c_str());
+        return false;
+    }
+    pendingLoad_ = std::string(name);
+    loadPending_ = true;
+    return true;
+}
+
+bool Engine::LoadSceneNow(std::string_view name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        Logf("unknown scene '%.*s'", static_cast<int>(name.size()), name.data());
+        return false;
+    }
+    scene_->Load(it->first, it->second);
+    return true;
+}
+
+void Engine::AddSystem(FrameSystem& system) {
+    if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end())
+        systems_.push_back(&system);
+}
+
+void Engine::RemoveSystem(FrameSystem& system) { std::erase(systems_, &system); }
+
+void Engine::Frame(float dt, float realDt) {
+    if (realDt < 0) realDt = dt;
+    time_.deltaTime = dt;
+    time_.realDeltaTime = realDt;
+    time_.time += dt;
+    time_.realTime += realDt;
+    ++time_.frameCount;
+    Scene& scene = *scene_;
+
+    phase_ = Phase::Input;
+    input_.BeginFrame();
+    for (auto* s : systems_) s->OnInput(*this);
+
+    phase_ = Phase::Physics;
+    physicsAccumulator_ += dt;
+    int steps = 0;
+    const double step = time_.fixedDeltaTime;
+    while (physicsAccumulator_ + 1e-9 >= step && steps < maxSteps_) {
+        physicsAccumulator_ -= step;
+        ++steps;
+        ++time_.physicsSteps;
+        for (auto* s : systems_) s->OnPhysicsStep(*this, time_.fixedDeltaTime);
+        scene.Routines().ResumePhysicsStep();
+    }
+    // A long frame drops the steps it could not take instead of spiralling.
+    if (steps == maxSteps_) physicsAccumulator_ = std::min(physicsAccumulator_, step);
+
+    phase_ = Phase::FirstFrame;
+    scene.RunStarts();
+
+    phase_ = Phase::EveryFrame;
+    scene.RunUpdates();
+
+    phase_ = Phase::Routines;
+    scene.Routines().ResumeFrameWaits();
+
+    phase_ = Phase::Render;
+    for (auto* s : systems_) s->OnRender(*this);
+
+    phase_ = Phase::EndOfFrame;
+    scene.Routines().ResumeEndOfFrame();
+    for (auto* s : systems_) s->OnEndOfFrame(*this);
+
+    phase_ = Phase::Cleanup;
+    scene.FlushDestroyed();
+    if (loadPending_) {
+        loadPending_ = false;
+        std::string name = std::move(pendingLoad_);
+        LoadSceneNow(name);
+    }
+    phase_ = Phase::Idle;
+}
+
+}  // namespace lr

@@ -1,0 +1,115 @@
+#pragma once
+// The frame loop: one call of Frame() runs every phase of one frame, in a fixed order.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/frame_time.h"
+#include "platform/core/math.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+
+namespace lr {
+
+class Engine;
+
+/// An engine system (physics, UI, rendering, capture) hooked into the frame phases.
+/// Systems are borrowed: they must outlive the engine's use of them (remove or destroy the
+/// engine first).
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    /// Input phase, after the pointer and keys of this frame are known (UI hit-testing).
+    virtual void OnInput(Engine&) {}
+    /// One fixed physics step of `dt` seconds: sync, simulate, write back, deliver contacts.
+    virtual void OnPhysicsStep(Engine&, float /*dt*/) {}
+    /// Render phase, after routines: simulate effects, lay out UI, draw.
+    virtual void OnRender(Engine&) {}
+    /// End of frame, after end-of-frame routines (screen capture reads the frame here).
+    virtual void OnEndOfFrame(Engine&) {}
+};
+
+/// Builds a scene's objects. Registered by name; run by scene loads.
+using SceneBuilder = std::function<void(Scene&)>;
+
+/// Owns the scene and runs the frame loop. One per process in the game; tests make their own.
+///
+/// Frame order (Frame()):
+///   1. input        Input::BeginFrame, then FrameSystem::OnInput
+///   2. physics      zero or more fixed steps; for each: FrameSystem::OnPhysicsStep (sync
+///                   transforms, simulate, write back dynamic bodies, deliver trigger contacts
+///                   once per new overlap), then routines waiting for the next physics step
+///   3. first frame  Behaviour::Start for live behaviours that have not started
+///   4. every frame  Behaviour::Update
+///   5. routines     routines whose frame or seconds wait has ended
+///   6. render       FrameSystem::OnRender
+///   7. end of frame routines waiting for the end of the frame, then FrameSystem::OnEndOfFrame
+///   8. cleanup      deferred destroys, then a requested scene load
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// Registers the builder of scene `name` (replacing an earlier one).
+    void RegisterScene(std::string name, SceneBuilder builder);
+    /// True when a builder is registered under `name`.
+    bool HasScene(std::string_view name) const;
+    /// Asks for `name` to be loaded at the end of this frame (phase 8). An unknown name writes
+    /// one log line, returns false and leaves the current scene.
+    bool LoadScene(std::string_view name);
+    /// Loads `name` now. For start-up and tests only, never from inside a frame.
+    bool LoadSceneNow(std::string_view name);
+
+    Scene& GetScene() { return *scene_; }
+    const FrameTime& Time() const { return time_; }
+    Input& GetInput() { return input_; }
+
+    /// Runs one frame of `dt` game seconds; `realDt` is the wall-clock time (defaults to dt).
+    void Frame(float dt, float realDt = -1.0f);
+
+    /// Hooks a system into the frame phases, after those added before.
+    void AddSystem(FrameSystem& system);
+    void RemoveSystem(FrameSystem& system);
+
+    /// Seconds of one physics step (default 1/60) and the most steps one frame may take.
+    void SetFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds; }
+    void SetMaxPhysicsStepsPerFrame(int steps) { maxSteps_ = steps; }
+
+    /// Frame rate the loop driver aims for when vsync does not pace it (0 = unlimited).
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    int TargetFrameRate() const { return targetFrameRate_; }
+
+    /// Size of the screen (window drawable) in pixels, set by the loop driver.
+    Vec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+
+    /// Asks the loop driver to stop after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    /// The phase the frame loop is in, for tests and assertions.
+    enum class Phase { Idle, Input, Physics, FirstFrame, EveryFrame, Routines, Render, EndOfFrame, Cleanup };
+    Phase CurrentPhase() const { return phase_; }
+
+private:
+    FrameTime time_;
+    Input input_;
+    std::unique_ptr<Scene> scene_;
+    std::map<std::string, SceneBuilder, std::less<>> builders_;
+    std::vector<FrameSystem*> systems_;
+    std::string pendingLoad_;
+    bool loadPending_ = false;
+    double physicsAccumulator_ = 0;
+    int maxSteps_ = 5;
+    int targetFrameRate_ = 60;
+    Vec2 screenSize_{720, 1280};
+    bool quitRequested_ = false;
+    Phase phase_ = Phase::Idle;
+};
+
+}  // namespace lr

@@ -1,0 +1,73 @@
+#pragma once
+// Triangle meshes kept on the CPU (for bounds, physics and merging) and uploaded to the GPU
+// once by the renderer, again only after their data changes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace lr {
+
+/// A range of the index list drawn with one material.
+struct SubMesh {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+/// Vertex data and triangle indices. Meshes are assets: shared between templates, clones and
+/// colliders through MeshRef; writers call MarkChanged() so the GPU copy is refreshed.
+class Mesh {
+public:
+    std::string name;
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;     ///< empty or one per position
+    std::vector<Vec2> uvs;         ///< empty or one per position
+    std::vector<Color> colors;     ///< empty or one per position (multiplies the material colour)
+    std::vector<uint32_t> indices; ///< three per triangle
+    std::vector<SubMesh> subMeshes;  ///< empty means one sub-mesh over all indices
+
+    size_t VertexCount() const { return positions.size(); }
+    size_t TriangleCount() const { return indices.size() / 3; }
+    /// Local-space bounding box of the positions (zero box when empty).
+    Bounds LocalBounds() const;
+    /// Recomputes flat-shading-friendly smooth normals from the triangles.
+    void RecalculateNormals();
+    /// Reads the vertex positions (a copy).
+    std::vector<Vec3> Vertices() const { return positions; }
+    /// Replaces the vertex positions (same count) and marks the mesh changed.
+    void SetVertices(std::vector<Vec3> v);
+    /// Number of sub-meshes (at least 1 when there are indices).
+    size_t SubMeshCount() const { return subMeshes.empty() ? (indices.empty() ? 0 : 1) : subMeshes.size(); }
+    SubMesh GetSubMesh(size_t i) const;
+
+    /// Marks the data changed: bounds and GPU buffers are rebuilt on next use.
+    void MarkChanged() { ++version_; boundsValid_ = false; }
+    /// Incremented by MarkChanged; the renderer re-uploads when it differs from its copy.
+    uint64_t Version() const { return version_; }
+
+    /// Renderer-owned GPU state; opaque to everyone else.
+    struct GpuState;
+    mutable std::shared_ptr<GpuState> gpu;
+
+private:
+    uint64_t version_ = 1;
+    mutable Bounds bounds_;
+    mutable bool boundsValid_ = false;
+};
+
+using MeshRef = std::shared_ptr<Mesh>;
+
+/// One input of MergeMeshes: a mesh and the matrix its vertices are transformed by.
+struct MeshMergeEntry {
+    const Mesh* mesh = nullptr;  ///< entries with no mesh are skipped
+    Mat4 transform;
+};
+
+/// Merges the entries into `out` (replacing its contents): every vertex transformed by its
+/// entry's matrix (normals by its rotation part), all sub-meshes merged into a single one.
+void MergeMeshes(const std::vector<MeshMergeEntry>& entries, Mesh& out);
+
+}  // namespace lr
