@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/http_request_handle.h"
+
+namespace lr {
+
+/// Limits applied to every request of one `HttpClient`.
+struct HttpClientOptions {
+    /// Longest wait for the connection (DNS, TCP and TLS) to be set up.
+    std::chrono::milliseconds connectTimeout{10'000};
+    /// Longest time a whole request may take, redirects included.
+    std::chrono::milliseconds totalTimeout{20'000};
+    /// Bodies larger than this many bytes fail with a network error instead of being kept.
+    size_t maxResponseBytes = 1 << 20;
+    /// Redirects followed before the request fails.
+    int maxRedirects = 5;
+    /// Sent as the User-Agent header.
+    std::string userAgent = "Lanerush/1.0";
+};
+
+/// Asynchronous HTTP GET over libcurl. Requests run on one worker thread that the client owns
+/// (started with the first request); `Get` and the returned handles are used from the frame-loop
+/// thread and never block. Only http and https addresses are fetched, redirects included; other
+/// schemes fail as a network error. Destroying the client cancels whatever is still running and
+/// joins the worker; handles that outlive it read as done with a network error.
+class HttpClient {
+  public:
+    explicit HttpClient(HttpClientOptions options = {});
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    /// Starts a GET of `url` and returns its handle at once. A URL that is not http(s) gives a
+    /// handle that is already done with a network error.
+    HttpRequestHandle Get(std::string url);
+
+    /// The limits this client applies.
+    const HttpClientOptions& Options() const { return options_; }
+
+  private:
+    struct Transfer;
+
+    void StartWorker();
+    void RunWorker();
+    void BeginTransfer(std::shared_ptr<detail::HttpRequestState> state,
+                       std::vector<std::unique_ptr<Transfer>>& transfers);
+    void FinishTransfer(Transfer& transfer, int curlResult);
+
+    HttpClientOptions options_;
+    void* multi_ = nullptr;  // CURLM*, created with the worker, used by it alone (and wakeup)
+    std::thread worker_;
+
+    std::mutex mutex_;  // guards pending_ and stop_
+    std::condition_variable wake_;
+    std::vector<std::shared_ptr<detail::HttpRequestState>> pending_;
+    bool stop_ = false;
+};
+
+}  // namespace lr
