@@ -1,1 +1,18 @@
-int main() { return 0; }
+// The lanerush executable: parses the command line and runs the game.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    lr::ParseResult parsed = lr::ParseCommandLine(args);
+    if (!parsed.options) {
+        if (!parsed.error.empty()) std::fprintf(stderr, "lanerush: %s\n", parsed.error.c_str());
+        std::fputs(lr::UsageText().c_str(), parsed.helpRequested ? stdout : stderr);
+        return parsed.helpRequested ? 0 : 2;
+    }
+    return 0;
+}

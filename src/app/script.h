@@ -1,0 +1,39 @@
+#pragma once
+// Timed input scripts (--script FILE): one action a line, '#' starts a comment.
+//
+//   <seconds> tap <ButtonName>          press and release at the centre of that active button
+//   <seconds> press <x> <y>             pointer down at window pixels
+//   <seconds> release                   pointer up
+//   <seconds> hold left|right <seconds> hold that half of the screen
+//   <seconds> key <name>                press and release a key (left, right, up, down, enter,
+//                                       escape, backspace, delete, home, end, space) or type one
+//                                       printable character
+//   <seconds> screenshot <file.png>     capture the frame
+//   <seconds> quit
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lr {
+
+enum class ScriptVerb { Tap, Press, Release, Hold, Key, Screenshot, Quit };
+
+struct ScriptAction {
+    double time = 0;
+    ScriptVerb verb = ScriptVerb::Quit;
+    std::string text;   ///< button name, key name, file, or "left"/"right"
+    float x = 0, y = 0; ///< press position, or hold duration in x
+    int line = 0;
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptAction> actions;  ///< sorted by time (stable)
+    std::string error;                  ///< "line N: ..." when refused
+    bool Ok() const { return error.empty(); }
+};
+
+/// Parses a whole script. A malformed line refuses the whole script with its line number.
+ScriptParseResult ParseScript(const std::string& text);
+
+}  // namespace lr
