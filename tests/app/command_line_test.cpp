@@ -1,0 +1,134 @@
+// The command-line contract and the input script format.
+
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "app/script.h"
+#include "app/script_player.h"
+
+namespace lr {
+namespace {
+
+TEST(CommandLine, AcceptsTheWholeContract) {
+    ParseResult r = ParseCommandLine({"--headless", "--frames", "36000", "--dt", "0.02", "--size", "1280x720",
+                                      "--fullscreen", "--data-dir", "/tmp/d", "--cache-dir", "/tmp/c",
+                                      "--script", "s.txt", "--autopilot", "--report", "r.json",
+                                      "--leaderboard-url", "http://127.0.0.1:8080/lb"});
+    ASSERT_TRUE(r.options) << r.error;
+    const Options& o = *r.options;
+    EXPECT_TRUE(o.headless && o.fullscreen && o.autopilot);
+    EXPECT_EQ(o.frames, 36000);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.cacheDir, "/tmp/c");
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.reportFile, "r.json");
+    EXPECT_EQ(o.leaderboardUrl, "http://127.0.0.1:8080/lb");
+}
+
+TEST(CommandLine, DefaultsArePortraitSixtyFps) {
+    ParseResult r = ParseCommandLine({});
+    ASSERT_TRUE(r.options);
+    EXPECT_FALSE(r.options->headless);
+    EXPECT_EQ(r.options->frames, -1);
+    EXPECT_FLOAT_EQ(r.options->dt, 1.0f / 60.0f);
+    EXPECT_EQ(r.options->width, 720);
+    EXPECT_EQ(r.options->height, 1280);
+}
+
+TEST(CommandLine, RefusesBadArguments) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},        {"--frames", "-1"},   {"--frames", "10x"},  {"--dt", "0"},
+        {"--dt", "nan"},     {"--size", "720"},    {"--size", "10x10"},  {"--size", "axb"},
+        {"--bogus"},         {"--report"},         {"--leaderboard-url", "ftp://x"},
+        {"--data-dir", ""},
+    };
+    for (const auto& args : bad) {
+        ParseResult r = ParseCommandLine(args);
+        EXPECT_FALSE(r.options) << args[0];
+        EXPECT_FALSE(r.error.empty()) << args[0];
+    }
+}
+
+TEST(Script, ParsesEveryActionAndSortsByTime) {
+    ScriptParseResult r = ParseScript(
+        "# warm up\n"
+        "2.5 tap PlayBtn\n"
+        "1 press 10 20   # comment\n"
+        "1.5 release\n"
+        "3 hold left 0.5\n"
+        "4 key enter\n"
+        "4 key a\n"
+        "5 screenshot shot.png\n"
+        "\n"
+        "9 quit\n");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    ASSERT_EQ(r.actions.size(), 8u);
+    EXPECT_EQ(r.actions[0].verb, ScriptVerb::Press);
+    EXPECT_FLOAT_EQ(r.actions[0].y, 20);
+    EXPECT_EQ(r.actions[2].verb, ScriptVerb::Tap);
+    EXPECT_EQ(r.actions[2].text, "PlayBtn");
+    EXPECT_EQ(r.actions[3].verb, ScriptVerb::Hold);
+    EXPECT_FLOAT_EQ(r.actions[3].x, 0.5f);
+    EXPECT_EQ(r.actions.back().verb, ScriptVerb::Quit);
+}
+
+TEST(Script, RefusesAMalformedLineWithItsNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 tap A\nx tap B\n", "line 2"},       {"1 tap\n", "line 1"},
+        {"1 hold up 2\n", "line 1"},            {"0 tap A\n\n3 jump\n", "line 3"},
+        {"-1 quit\n", "line 1"},                {"1 key nosuchkey\n", "line 1"},
+        {"1 press 5\n", "line 1"},
+    };
+    for (auto& [text, where] : cases) {
+        ScriptParseResult r = ParseScript(text);
+        EXPECT_FALSE(r.Ok()) << text;
+        EXPECT_TRUE(r.actions.empty());
+        EXPECT_EQ(r.error.rfind(where, 0), 0u) << r.error;
+    }
+}
+
+TEST(ScriptPlayer, TapPressesThenReleasesAtTheButtonCentre) {
+    ScriptHooks hooks;
+    hooks.buttonCentre = [](const std::string& name) -> std::optional<Vec2> {
+        if (name == "PlayBtn") return Vec2{100, 200};
+        return std::nullopt;
+    };
+    ScriptPlayer player(ParseScript("0.1 tap PlayBtn\n").actions, hooks);
+    Input input;
+    double t = 0;
+    auto frame = [&] {
+        t += 1.0 / 60.0;
+        player.BeforeFrame(t, input, {720, 1280});
+        input.BeginFrame();
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_FALSE(input.PointerHeld());
+    frame();  // t = 0.1
+    EXPECT_TRUE(input.PointerPressed());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{100, 200}));
+    frame();
+    EXPECT_TRUE(input.PointerReleased());
+    EXPECT_FALSE(input.PointerHeld());
+    EXPECT_TRUE(player.Finished());
+}
+
+TEST(ScriptPlayer, HoldKeepsTheHalfOfTheScreenDownForItsDuration) {
+    ScriptPlayer player(ParseScript("0 hold right 0.5\n").actions, {});
+    Input input;
+    int held = 0;
+    for (int i = 1; i <= 60; ++i) {
+        player.BeforeFrame(i / 60.0, input, {720, 1280});
+        input.BeginFrame();
+        if (input.PointerHeld()) {
+            ++held;
+            EXPECT_GT(input.PointerPosition().x, 360);
+        }
+    }
+    EXPECT_EQ(held, 30);  // half a second of frames
+}
+
+}  // namespace
+}  // namespace lr
