@@ -1,0 +1,261 @@
+#include "platform/render/particle_presets.h"
+
+#include "platform/core/scene.h"
+
+namespace lr {
+
+ParticleSettings FireParticles() {
+    ParticleSettings s;
+    s.looping = true;
+    s.duration = 1.0f;
+    s.startLifetime = 1.0f;
+    s.startLifetimeMultiplier = 0.75f;
+    s.startSpeedMin = 1.2f;
+    s.startSpeedMax = 2.6f;
+    s.startSizeMin = 0.7f;
+    s.startSizeMax = 1.15f;
+    s.endSizeScale = 0.35f;
+    s.startColor = {1.0f, 0.78f, 0.32f, 0.9f};
+    s.endColor = {0.95f, 0.18f, 0.04f, 0.0f};
+    s.fadeIn = 0.08f;
+    s.gravity = -1.5f;
+    s.drag = 0.6f;
+    s.rateOverTime = 45;
+    s.maxParticles = 60;
+    s.shape = EmitShape::Cone;
+    s.shapeRadius = 0.55f;
+    s.coneAngle = 12;
+    s.space = SimulationSpace::World;
+    s.sprite = ParticleSprite::Flame;
+    s.blend = BlendMode::Additive;
+    s.randomStartRotation = false;
+    s.playOnEnable = true;
+    return s;
+}
+
+ParticleSettings SmokeParticles() {
+    ParticleSettings s;
+    s.looping = true;
+    s.duration = 1.0f;
+    s.startLifetime = 1.0f;
+    s.startLifetimeMultiplier = 2.2f;
+    s.startSpeedMin = 1.4f;
+    s.startSpeedMax = 2.4f;
+    s.startSizeMin = 0.9f;
+    s.startSizeMax = 1.3f;
+    s.endSizeScale = 3.2f;
+    s.startColor = {0.16f, 0.15f, 0.15f, 0.7f};
+    s.endColor = {0.42f, 0.42f, 0.44f, 0.0f};
+    s.fadeIn = 0.12f;
+    s.gravity = -0.6f;
+    s.drag = 0.35f;
+    s.rateOverTime = 14;
+    s.maxParticles = 40;
+    s.shape = EmitShape::Cone;
+    s.shapeRadius = 0.4f;
+    s.coneAngle = 14;
+    s.space = SimulationSpace::World;
+    s.sprite = ParticleSprite::Smoke;
+    s.blend = BlendMode::Alpha;
+    s.rotationSpeed = 25;
+    s.playOnEnable = true;
+    return s;
+}
+
+ParticleSettings CoinSparkParticles() {
+    ParticleSettings s;
+    s.looping = false;
+    s.duration = 0.1f;
+    s.startLifetime = 1.0f;
+    s.startLifetimeMultiplier = 0.6f;
+    s.startSpeedMin = 3.5f;
+    s.startSpeedMax = 7.5f;
+    s.startSizeMin = 0.1f;
+    s.startSizeMax = 0.18f;
+    s.endSizeScale = 0.5f;
+    s.startColor = {1.0f, 0.9f, 0.45f, 1.0f};
+    s.endColor = {1.0f, 0.55f, 0.1f, 0.0f};
+    s.gravity = 9.0f;
+    s.drag = 1.8f;
+    s.rateOverTime = 0;
+    s.burstCount = 32;
+    s.maxParticles = 40;
+    s.shape = EmitShape::Sphere;
+    s.shapeRadius = 0.15f;
+    s.space = SimulationSpace::World;
+    s.sprite = ParticleSprite::Spark;
+    s.blend = BlendMode::Additive;
+    s.speedStretch = 0.07f;
+    return s;
+}
+
+ParticleSettings CoinFlashParticles() {
+    ParticleSettings s;
+    s.duration = 0.1f;
+    s.startLifetime = 1.0f;
+    s.startLifetimeMultiplier = 0.25f;
+    s.startSpeedMin = s.startSpeedMax = 0;
+    s.startSizeMin = 1.4f;
+    s.startSizeMax = 1.6f;
+    s.endSizeScale = 2.2f;
+    s.startColor = {1.0f, 0.92f, 0.6f, 0.9f};
+    s.endColor = {1.0f, 0.7f, 0.2f, 0.0f};
+    s.rateOverTime = 0;
+    s.burstCount = 1;
+    s.maxParticles = 1;
+    s.shape = EmitShape::Point;
+    s.space = SimulationSpace::World;
+    s.sprite = ParticleSprite::SoftDot;
+    s.blend = BlendMode::Additive;
+    return s;
+}
+
+ParticleSettings CoinStarParticles() {
+    ParticleSettings s;
+    s.duration = 0.1f;
+    s.startLifetime = 1.0f;
+    s.startLifetimeMultiplier = 0.55f;
+    s.startSpeedMin = 1.5f;
+    s.startSpeedMax = 3.0f;
+    s.startSizeMin = 0.3f;
+    s.startSizeMax = 0.5f;
+    s.endSizeScale = 0.3f;
+    s.startColor = {1.0f, 0.97f, 0.75f, 1.0f};
+    s.endColor = {1.0f, 0.8f, 0.3f, 0.0f};
+    s.gravity = 2.0f;
+    s.drag = 1.0f;
+    s.rateOverTime = 0;
+    s.burstCount = 6;
+    s.maxParticles = 8;
+    s.shape = EmitShape::Sphere;
+    s.shapeRadius = 0.2f;
+    s.space = SimulationSpace::World;
+    s.sprite = ParticleSprite::Star;
+    s.blend = BlendMode::Additive;
+    s.rotationSpeed = 180;
+    s.twinkleRate = 6;
+    return s;
+}
+
+ParticleSettings HealingStarParticles() {
+    ParticleSettings s;
+    s.looping = true;
+    s.duration = 1.0f;
+    s.startLifetime = 1.0f;
+    s.startLifetimeMultiplier = 0.9f;
+    s.startSpeedMin = 0.9f;
+    s.startSpeedMax = 1.8f;
+    s.startSizeMin = 0.35f;
+    s.startSizeMax = 0.6f;
+    s.endSizeScale = 0.5f;
+    s.startColor = {1.0f, 0.96f, 0.6f, 1.0f};
+    s.endColor = {0.6f, 1.0f, 0.5f, 0.0f};
+    s.fadeIn = 0.15f;
+    s.drag = 0.5f;
+    s.rateOverTime = 22;
+    s.burstCount = 6;
+    s.maxParticles = 40;
+    s.shape = EmitShape::Box;
+    s.shapeBox = {2.2f, 0.8f, 4.2f};
+    s.space = SimulationSpace::Local;
+    s.sprite = ParticleSprite::Star;
+    s.blend = BlendMode::Additive;
+    s.rotationSpeed = 90;
+    s.twinkleRate = 4;
+    s.playOnEnable = true;
+    return s;
+}
+
+ParticleSettings HealingAuraParticles() {
+    ParticleSettings s;
+    s.looping = true;
+    s.duration = 0.4f;
+    s.startLifetime = 1.0f;
+    s.startLifetimeMultiplier = 0.8f;
+    s.startSpeedMin = s.startSpeedMax = 0;
+    s.startSizeMin = s.startSizeMax = 3.0f;
+    s.endSizeScale = 2.0f;
+    s.startColor = {0.5f, 1.0f, 0.65f, 0.9f};
+    s.endColor = {0.35f, 0.85f, 1.0f, 0.0f};
+    s.fadeIn = 0.1f;
+    s.rateOverTime = 0;
+    s.burstCount = 1;
+    s.maxParticles = 4;
+    s.shape = EmitShape::Point;
+    s.space = SimulationSpace::Local;
+    s.sprite = ParticleSprite::Ring;
+    s.blend = BlendMode::Additive;
+    s.facing = ParticleFacing::Horizontal;
+    s.playOnEnable = true;
+    return s;
+}
+
+ParticleSettings HealingGlowParticles() {
+    ParticleSettings s;
+    s.looping = true;
+    s.duration = 1.0f;
+    s.startLifetime = 1.0f;
+    s.startLifetimeMultiplier = 0.9f;
+    s.startSpeedMin = 1.2f;
+    s.startSpeedMax = 2.2f;
+    s.startSizeMin = 0.25f;
+    s.startSizeMax = 0.45f;
+    s.endSizeScale = 0.4f;
+    s.startColor = {0.55f, 1.0f, 0.7f, 0.8f};
+    s.endColor = {0.4f, 0.9f, 1.0f, 0.0f};
+    s.fadeIn = 0.2f;
+    s.rateOverTime = 30;
+    s.maxParticles = 40;
+    s.shape = EmitShape::Cone;
+    s.shapeRadius = 2.2f;
+    s.coneAngle = 0;
+    s.space = SimulationSpace::Local;
+    s.sprite = ParticleSprite::SoftDot;
+    s.blend = BlendMode::Additive;
+    s.playOnEnable = true;
+    return s;
+}
+
+ParticleEffect& AddFireWithSmoke(SceneObject& object) {
+    auto& fire = object.AddComponent<ParticleEffect>(FireParticles());
+    SceneObject& smoke = object.GetScene().CreateObject("Smoke", &object);
+    smoke.SetLocalPosition({0, 0.7f, 0});
+    smoke.AddComponent<ParticleEffect>(SmokeParticles());
+    return fire;
+}
+
+ParticleEffect& AddCoinBurst(SceneObject& object) {
+    auto& sparks = object.AddComponent<ParticleEffect>(CoinSparkParticles());
+    object.GetScene()
+        .CreateObject("Flash", &object)
+        .AddComponent<ParticleEffect>(CoinFlashParticles());
+    object.GetScene()
+        .CreateObject("Stars", &object)
+        .AddComponent<ParticleEffect>(CoinStarParticles());
+    return sparks;
+}
+
+ParticleEffect& AddHealingStars(SceneObject& object) {
+    return object.AddComponent<ParticleEffect>(HealingStarParticles());
+}
+
+ParticleEffect& AddHealingAura(SceneObject& object) {
+    auto& aura = object.AddComponent<ParticleEffect>(HealingAuraParticles());
+    SceneObject& glow = object.GetScene().CreateObject("Glow", &object);
+    glow.AddComponent<ParticleEffect>(HealingGlowParticles());
+    return aura;
+}
+
+Trail& AddSkidTrail(SceneObject& object) {
+    auto& trail = object.AddComponent<Trail>();
+    trail.width = 0.3f;
+    trail.color = {0.05f, 0.05f, 0.06f, 0.75f};
+    trail.minVertexDistance = 0.4f;
+    trail.maxPoints = 200;
+    trail.autoFadeDelay = 2.0f;
+    trail.autoFadeSeconds = 1.5f;
+    trail.destroyWhenFaded = true;
+    return trail;
+}
+
+}  // namespace lr

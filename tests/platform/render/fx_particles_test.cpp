@@ -1,0 +1,350 @@
+// Particle effects: emission, lifetime, child effects, simulation space, colour over life and
+// what deactivation does, stepped frame by frame at 1/60 s without GL.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fx_stepper.h"
+#include "platform/core/engine.h"
+#include "platform/render/particle_atlas.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/particle_presets.h"
+
+namespace lr {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class ParticleEffectTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine.AddSystem(stepper); }
+    void TearDown() override { engine.RemoveSystem(stepper); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(kDt);
+    }
+    // A still burst of `count` particles that live `lifetime` seconds.
+    static ParticleSettings Burst(int count, float lifetime = 1.0f) {
+        ParticleSettings s;
+        s.burstCount = count;
+        s.rateOverTime = 0;
+        s.duration = 0.05f;
+        s.startLifetime = lifetime;
+        s.startSpeedMin = s.startSpeedMax = 0;
+        s.shape = EmitShape::Point;
+        s.maxParticles = 100;
+        return s;
+    }
+    ParticleEffect& MakeEffect(ParticleSettings s, const char* name = "fx") {
+        return scene.CreateObject(name).AddComponent<ParticleEffect>(s);
+    }
+    bool IsLive(DynamicDrawable* d) {
+        auto& items = FxStepper::Live(engine).Items();
+        return std::find(items.begin(), items.end(), d) != items.end();
+    }
+
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    FxStepper stepper;
+};
+
+TEST_F(ParticleEffectTest, BurstEmitsItsCountCappedByMaxParticles) {
+    struct Case {
+        int burst, max, expected;
+    } cases[] = {{1, 100, 1}, {25, 100, 25}, {50, 20, 20}, {0, 100, 0}};
+    for (const Case& c : cases) {
+        ParticleSettings s = Burst(c.burst);
+        s.maxParticles = c.max;
+        ParticleEffect& fx = MakeEffect(s);
+        fx.Play();
+        EXPECT_EQ(fx.ParticleCount(), 0u) << "the burst comes out at the next simulation";
+        Frames(1);
+        EXPECT_EQ(fx.ParticleCount(), static_cast<size_t>(c.expected)) << c.burst << "/" << c.max;
+        Frames(10);
+        EXPECT_EQ(fx.ParticleCount(), static_cast<size_t>(c.expected)) << "no further bursts";
+        EXPECT_FALSE(fx.IsPlaying());
+    }
+}
+
+TEST_F(ParticleEffectTest, ParticlesDieAfterLifetimeScaledByTheMultiplier) {
+    struct Case {
+        float lifetime, multiplier;
+    } cases[] = {{1.0f, 0.5f}, {0.5f, 2.0f}, {2.0f, 0.25f}};
+    for (const Case& c : cases) {
+        ParticleSettings s = Burst(10, c.lifetime);
+        s.startLifetimeMultiplier = c.multiplier;
+        ParticleEffect& fx = MakeEffect(s);
+        EXPECT_FLOAT_EQ(fx.Lifetime(), c.lifetime * c.multiplier);
+        fx.Play();
+        int frames = static_cast<int>(fx.Lifetime() / kDt + 0.5f);
+        Frames(frames - 2);
+        EXPECT_EQ(fx.ParticleCount(), 10u) << "still alive just before the lifetime";
+        EXPECT_TRUE(fx.IsAlive());
+        Frames(3);
+        EXPECT_EQ(fx.ParticleCount(), 0u) << "gone once the lifetime has passed";
+        EXPECT_FALSE(fx.IsAlive());
+    }
+}
+
+TEST_F(ParticleEffectTest, RateEmitsOverTheDurationThenStopsUnlessLooping) {
+    for (bool looping : {false, true}) {
+        ParticleSettings s = Burst(0, 10.0f);
+        s.rateOverTime = 30;
+        s.duration = 1.0f;
+        s.looping = looping;
+        ParticleEffect& fx = MakeEffect(s);
+        fx.Play();
+        Frames(60);
+        EXPECT_NEAR(static_cast<int>(fx.ParticleCount()), 30, 1);
+        Frames(60);
+        if (looping) {
+            EXPECT_TRUE(fx.IsPlaying());
+            EXPECT_NEAR(static_cast<int>(fx.ParticleCount()), 60, 1);
+        } else {
+            EXPECT_FALSE(fx.IsPlaying());
+            EXPECT_NEAR(static_cast<int>(fx.ParticleCount()), 30, 1);
+        }
+    }
+}
+
+TEST_F(ParticleEffectTest, PlayWithChildrenPlaysActiveChildEffects) {
+    ParticleEffect& parent = MakeEffect(Burst(3), "parent");
+    SceneObject& childObject = scene.CreateObject("child", &parent.Object());
+    auto& child = childObject.AddComponent<ParticleEffect>(Burst(5));
+    SceneObject& grandchildObject = scene.CreateObject("grandchild", &childObject);
+    auto& grandchild = grandchildObject.AddComponent<ParticleEffect>(Burst(7));
+    SceneObject& offObject = scene.CreateObject("off", &parent.Object());
+    auto& off = offObject.AddComponent<ParticleEffect>(Burst(9));
+    offObject.SetActive(false);
+
+    parent.Play(false);
+    Frames(1);
+    EXPECT_EQ(parent.ParticleCount(), 3u);
+    EXPECT_EQ(child.ParticleCount(), 0u);
+
+    parent.Play(true);
+    Frames(1);
+    EXPECT_EQ(child.ParticleCount(), 5u);
+    EXPECT_EQ(grandchild.ParticleCount(), 7u);
+    EXPECT_EQ(off.ParticleCount(), 0u) << "an inactive child is not played";
+
+    parent.Stop(true, true);
+    EXPECT_EQ(parent.ParticleCount() + child.ParticleCount() + grandchild.ParticleCount(), 0u);
+}
+
+TEST_F(ParticleEffectTest, WorldParticlesStayWhileLocalOnesRideWithTheObject) {
+    for (SimulationSpace space : {SimulationSpace::World, SimulationSpace::Local}) {
+        ParticleSettings s = Burst(1, 5.0f);
+        s.space = space;
+        ParticleEffect& fx = MakeEffect(s);
+        fx.Object().SetPosition({1, 2, 3});
+        fx.Play();
+        Frames(1);
+        fx.Object().SetPosition({11, 2, 3});
+        Frames(1);
+
+        DynamicBatch batch;
+        fx.BuildGeometry(ForwardView(), batch);
+        ASSERT_EQ(batch.vertices.size(), 6u);
+        Vec3 center = MeanPosition(batch, 0, 6);
+        Vec3 expected = space == SimulationSpace::World ? Vec3{1, 2, 3} : Vec3{11, 2, 3};
+        EXPECT_NEAR(Distance(center, expected), 0.0f, 1e-4f)
+            << (space == SimulationSpace::World ? "world" : "local");
+    }
+}
+
+TEST_F(ParticleEffectTest, WorldEmissionFromAMovingObjectSpreadsAlongItsPath) {
+    ParticleSettings s = Burst(0, 5.0f);
+    s.rateOverTime = 600;  // ten particles a frame
+    s.looping = true;
+    ParticleEffect& fx = MakeEffect(s);
+    fx.Play();
+    Frames(1);
+    size_t before = fx.ParticleCount();
+    fx.Object().SetPosition({0, 0, 10});
+    Frames(1);
+    DynamicBatch batch;
+    fx.BuildGeometry(ForwardView(), batch);
+    float minZ = 1e9f, maxZ = -1e9f;
+    for (size_t p = before; p < fx.ParticleCount(); ++p) {
+        float z = MeanPosition(batch, p * 6, 6).z;
+        minZ = std::min(minZ, z);
+        maxZ = std::max(maxZ, z);
+    }
+    EXPECT_LT(minZ, 2.0f) << "the stream fills the gap instead of clumping at the new position";
+    EXPECT_NEAR(maxZ, 10.0f, 1e-3f);
+}
+
+TEST_F(ParticleEffectTest, GravityAndDragMoveParticles) {
+    ParticleSettings s = Burst(1, 5.0f);
+    s.gravity = 10.0f;
+    ParticleEffect& falling = MakeEffect(s);
+    s.gravity = 0;
+    s.startSpeedMin = s.startSpeedMax = 6.0f;
+    s.drag = 2.0f;
+    ParticleEffect& dragged = MakeEffect(s);
+    ParticleSettings free = s;
+    free.drag = 0;
+    ParticleEffect& coasting = MakeEffect(free);
+    for (auto* fx : {&falling, &dragged, &coasting}) fx->Play();
+    Frames(60);
+
+    auto center = [](ParticleEffect& fx) {
+        DynamicBatch batch;
+        fx.BuildGeometry(ForwardView(), batch);
+        return MeanPosition(batch, 0, 6);
+    };
+    EXPECT_NEAR(center(falling).y, -5.0f, 0.3f);  // ½ g t² after one second
+    EXPECT_NEAR(center(coasting).Length(), 6.0f, 0.15f);
+    EXPECT_LT(center(dragged).Length(), 4.0f);
+}
+
+TEST_F(ParticleEffectTest, ColourAndSizeFollowTheLifetime) {
+    ParticleSettings s = Burst(1, 1.0f);
+    s.startColor = {1, 0, 0, 1};
+    s.endColor = {0, 0, 1, 0};
+    s.startSizeMin = s.startSizeMax = 2.0f;
+    s.endSizeScale = 0.5f;
+    s.randomStartRotation = false;
+    ParticleEffect& fx = MakeEffect(s);
+    fx.Play();
+    Frames(30);
+
+    DynamicBatch batch;
+    fx.BuildGeometry(ForwardView(), batch);
+    ASSERT_EQ(batch.vertices.size(), 6u);
+    for (const DynamicVertex& v : batch.vertices) {
+        EXPECT_NEAR(v.color.r, 0.5f, 0.02f);
+        EXPECT_NEAR(v.color.b, 0.5f, 0.02f);
+        EXPECT_NEAR(v.color.a, 0.5f, 0.02f);
+    }
+    // Size 2 lerped towards 1 at mid-life: 1.5 across, facing the camera.
+    float width = batch.vertices[2].position.x - batch.vertices[0].position.x;
+    EXPECT_NEAR(width, 1.5f, 0.03f);
+    EXPECT_FLOAT_EQ(batch.vertices[0].position.z, batch.vertices[2].position.z);
+}
+
+TEST_F(ParticleEffectTest, QuadsUseTheSpriteOfTheSharedAtlas) {
+    ParticleSettings s = Burst(1);
+    s.sprite = ParticleSprite::Star;
+    ParticleEffect& star = MakeEffect(s);
+    s.sprite = ParticleSprite::Smoke;
+    ParticleEffect& smoke = MakeEffect(s);
+    EXPECT_EQ(star.BatchTexture(), smoke.BatchTexture()) << "one texture: one batch";
+    ASSERT_TRUE(star.BatchTexture());
+    EXPECT_TRUE(star.BatchTexture()->Pixels().IsValid());
+
+    star.Play();
+    Frames(1);
+    DynamicBatch batch;
+    star.BuildGeometry(ForwardView(), batch);
+    AtlasRect r = ParticleAtlas::SpriteRect(ParticleSprite::Star);
+    for (const DynamicVertex& v : batch.vertices) {
+        EXPECT_TRUE(v.uv.x == r.u0 || v.uv.x == r.u1);
+        EXPECT_TRUE(v.uv.y == r.v0 || v.uv.y == r.v1);
+    }
+}
+
+TEST_F(ParticleEffectTest, QuadsFaceTheCameraOrLieFaceUp) {
+    Quat look = Quat::Euler({30, 20, 0});
+    CameraView view;
+    view.right = look * Vec3::Right();
+    view.up = look * Vec3::Up();
+    view.forward = look * Vec3::Forward();
+
+    struct Case {
+        const char* name;
+        ParticleFacing facing;
+        float stretch, spin;
+    } cases[] = {{"billboard", ParticleFacing::Camera, 0, 0},
+                 {"spinning", ParticleFacing::Camera, 0, 200},
+                 {"stretched", ParticleFacing::Camera, 0.1f, 0},
+                 {"flat", ParticleFacing::Horizontal, 0, 90}};
+    for (const Case& c : cases) {
+        ParticleSettings s = Burst(8, 2.0f);
+        s.startSpeedMin = 2;
+        s.startSpeedMax = 4;
+        s.facing = c.facing;
+        s.speedStretch = c.stretch;
+        s.rotationSpeed = c.spin;
+        ParticleEffect& fx = MakeEffect(s);
+        fx.Play();
+        Frames(5);
+        DynamicBatch batch;
+        fx.BuildGeometry(view, batch);
+        ASSERT_EQ(batch.vertices.size(), 48u) << c.name;
+        Vec3 front = c.facing == ParticleFacing::Camera ? -view.forward : Vec3::Up();
+        for (size_t t = 0; t < batch.vertices.size(); t += 3) {
+            const auto& v = batch.vertices;
+            Vec3 normal =
+                Cross(v[t + 1].position - v[t].position, v[t + 2].position - v[t].position);
+            EXPECT_GT(Dot(normal.Normalized(), front), 0.99f) << c.name;
+        }
+    }
+}
+
+TEST_F(ParticleEffectTest, DeactivationClearsAndLeavesTheDrawList) {
+    ParticleSettings s = Burst(10, 5.0f);
+    s.playOnEnable = true;
+    ParticleEffect& fx = MakeEffect(s);
+    EXPECT_TRUE(IsLive(&fx));
+    EXPECT_TRUE(fx.IsPlaying()) << "plays on enable";
+    Frames(1);
+    EXPECT_EQ(fx.ParticleCount(), 10u);
+
+    fx.Object().SetActive(false);
+    EXPECT_FALSE(IsLive(&fx));
+    EXPECT_EQ(fx.ParticleCount(), 0u);
+    EXPECT_FALSE(fx.IsPlaying());
+    fx.Play();
+    EXPECT_FALSE(fx.IsPlaying()) << "an inactive effect does not play";
+
+    fx.Object().SetActive(true);
+    EXPECT_TRUE(IsLive(&fx));
+    Frames(1);
+    EXPECT_EQ(fx.ParticleCount(), 10u) << "plays again on the next enable";
+}
+
+TEST_F(ParticleEffectTest, ParentDeactivationClearsChildEffectsToo) {
+    SceneObject& car = scene.CreateObject("car");
+    ParticleEffect& fire = AddFireWithSmoke(scene.CreateObject("burning", &car));
+    ParticleEffect* smoke = fire.Object().Child(0).GetComponent<ParticleEffect>();
+    ASSERT_NE(smoke, nullptr);
+    Frames(30);
+    EXPECT_GT(fire.ParticleCount(), 0u);
+    EXPECT_GT(smoke->ParticleCount(), 0u);
+    car.SetActive(false);
+    EXPECT_EQ(fire.ParticleCount() + smoke->ParticleCount(), 0u);
+    car.SetActive(true);
+    Frames(10);
+    EXPECT_GT(fire.ParticleCount(), 0u) << "a fire riding on a reused car burns again";
+}
+
+TEST_F(ParticleEffectTest, ClonedTemplateEffectKeepsSettingsAndPlaysItsChildren) {
+    SceneObject& templ = scene.CreateTemplate("coinBurst");
+    AddCoinBurst(templ);
+    Frames(2);
+    EXPECT_EQ(templ.GetComponent<ParticleEffect>()->ParticleCount(), 0u) << "templates never run";
+
+    SceneObject& clone = scene.Instantiate(templ);
+    auto* sparks = clone.GetComponent<ParticleEffect>();
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_EQ(clone.ChildCount(), 2u);
+    EXPECT_EQ(sparks->settings.burstCount, CoinSparkParticles().burstCount);
+    sparks->Play();
+    Frames(1);
+    EXPECT_EQ(sparks->ParticleCount(), static_cast<size_t>(CoinSparkParticles().burstCount));
+    for (size_t i = 0; i < clone.ChildCount(); ++i)
+        EXPECT_GT(clone.Child(i).GetComponent<ParticleEffect>()->ParticleCount(), 0u);
+
+    // The pool's wait (the multiplier in seconds) outlasts every particle of the burst.
+    int wait = static_cast<int>(sparks->settings.startLifetimeMultiplier / kDt + 0.5f);
+    Frames(wait + 1);
+    EXPECT_FALSE(sparks->IsAlive());
+    for (size_t i = 0; i < clone.ChildCount(); ++i)
+        EXPECT_FALSE(clone.Child(i).GetComponent<ParticleEffect>()->IsAlive());
+}
+
+}  // namespace
+}  // namespace lr
