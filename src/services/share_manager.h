@@ -1,0 +1,63 @@
+#pragma once
+// The share service: the crash screenshot and the share links.
+
+#include <string>
+
+#include "platform/core/behaviour.h"
+
+namespace lr {
+
+/// Share service on the service holder. It writes screen captures to one file in the cache
+/// directory (the game-over screen reads it back) and opens share links with the desktop's URL
+/// opener. All fields are settings (scene data may override them).
+class ShareManager final : public BehaviourOf<ShareManager> {
+public:
+    /// File name of the screenshot inside the cache directory.
+    static constexpr const char* kScreenshotFileName = "Screenshot.png";
+    /// The feed network's share dialog.
+    static constexpr const char* kFeedDialogUrl = "https://www.facebook.com/dialog/feed";
+
+    // Native sharing.
+    std::string shareText = "Can you beat my score!!!";
+    std::string shareSubject = "Share With";
+    std::string appUrl = "https://play.google.com/store/apps/details?id=games.lanerush";
+    // Tweet sharing.
+    std::string titterAddress = "https://twitter.com/intent/tweet";
+    std::string textToDisplay = "Hey Guys! Check out my score: ";
+    std::string tweetLanguage = "en";
+    // Feed sharing.
+    std::string fbAppID;
+    std::string caption = "Check out My New Score: ";
+    /// Picture of the feed post (at least 200 x 200 pixels); empty = no picture.
+    std::string pictureUrl;
+    std::string description =
+        "Enjoy Fun, free games! Challenge yourself or share with friends. Fun and easy to use "
+        "games.";
+
+    /// The store page link (the rate button opens it).
+    const std::string& AppUrl() const { return appUrl; }
+    /// Full path of the screenshot file: the cache directory joined with kScreenshotFileName.
+    std::string ScreenshotFilePath() const;
+
+    /// Captures the screen at the end of this frame into the screenshot file, replacing an
+    /// earlier one. A capture that cannot be made (no GL) or written (full disk) logs one line
+    /// and leaves the old file.
+    void CreateScreenshot();
+    /// Opens the share link for the share button: the tweet link with `shareText` and `appUrl`.
+    void NativeShare();
+    /// Opens the tweet link: titterAddress?text=<textToDisplay>&lang=<tweetLanguage>, escaped.
+    void TwitterShare();
+    /// Opens the feed dialog link with app_id, link, picture (left out when `pictureUrl` is
+    /// empty), caption and description, escaped.
+    void FacebookShare();
+
+    /// The links the share operations open (for buttons and tests).
+    std::string TwitterShareUrl() const;
+    std::string FacebookShareUrl() const;
+    std::string NativeShareUrl() const;
+
+private:
+    Routine CRTakeScreenshot();
+};
+
+}  // namespace lr
