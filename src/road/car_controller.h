@@ -1,0 +1,66 @@
+#pragma once
+// A traffic car: parked until the player comes near, then driving; thrown and burning on a hit.
+
+#include "platform/core/behaviour.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/render/texture.h"
+
+namespace lr {
+
+class MeshCollider;
+class Renderer;
+class RigidBody;
+
+/// The behaviour on every traffic car (pooled by GameManager). Scene data: the car object
+/// carries a RigidBody (kinematic, with a positive mass), a MeshCollider that is a trigger, a
+/// Renderer with one material and the tag "NPCcar"; it has no children of its own (its only
+/// child is ever the burning effect attached after a hit). The scene needs a main camera (the
+/// follow camera) for the hit shake and the off-screen test during Revive.
+class CarController final : public BehaviourOf<CarController> {
+public:
+    float minDamage = 5;   ///< lowest damage dealt to the player (scene data)
+    float maxDamage = 10;  ///< highest damage dealt to the player (scene data)
+
+    // Looked up on the car at its first reset (or first hit, if that comes first). They are
+    // components of the car's own object, so they live exactly as long as this behaviour.
+    RigidBody* rigid = nullptr;
+    MeshCollider* meshCollider = nullptr;
+    Renderer* render = nullptr;
+    TextureRef mainTexture;                ///< the material's texture at the first activation
+    Color originalColor = Color::White();  ///< the material's colour at the first activation
+    /// True from the player's hit until the next reset: no driving, no further hits.
+    bool isImpact = false;
+
+    CarController() = default;
+    /// Clones keep the tuning only; component lookups and recorded colours start afresh.
+    CarController(const CarController& other);
+
+    /// Starts Moving(speed, minDistance): parked until the player's car is within
+    /// `minDistance` units, then driving along world +Z at `speed` units per second.
+    void StartMoving(float speed, float minDistance);
+    /// Retires the car: hands a burning effect attached to it back to its pool, then
+    /// deactivates the car (which stops its routines).
+    void DisableObject();
+
+    /// The running Moving routine's last measured distance to the player's car.
+    float Distance() const { return distance_; }
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+
+private:
+    Routine Reset();
+    Routine Moving(float speed, float minDistance);
+    Routine HandleImpact(Handle<SceneObject> player);
+    Routine Flashing();
+    /// Finds the components once, recording the material's colour and texture.
+    void LookUpComponents();
+    float DistanceToPlayer() const;
+
+    float distance_ = 0;
+};
+
+}  // namespace lr
