@@ -95,8 +95,7 @@ Texel Smoke(float x, float y) {
 Texel Flame(float x, float y) {
     // A tongue of fire: round at the bottom, tapering to a point at the top.
     float t = (y + 1) * 0.5f;  // 0 bottom, 1 top
-    float width =
-        1.9f * 0.8f * std::sqrt(std::max(t, 0.0f)) * std::pow(std::max(1 - t, 0.0f), 0.9f);
+    float width = 1.75f * std::sqrt(std::max(t, 0.0f)) * std::pow(std::max(1 - t, 0.0f), 0.9f);
     if (width <= 1e-3f) return {};
     float n = Fbm(x * 3.0f + 2.0f, y * 2.0f, 37);
     float d = std::fabs(x) / (width * (0.85f + 0.3f * n));
@@ -119,7 +118,7 @@ Texel Ring(float x, float y) {
 Texel TrailStrip(float x, float y) {
     float across = std::fabs(x);
     float coverage = SmoothStep(1.0f, 0.55f, across);
-    float tread = 0.82f + 0.18f * std::cos(x * kPi * 5.0f);
+    float tread = 0.9f + 0.1f * std::cos(x * kPi * 5.0f);
     // Rows near the cell's top and bottom stay empty: the trail samples the middle only, and
     // the empty margin keeps the neighbours' mip levels clean.
     float margin = SmoothStep(1.0f, 0.8f, std::fabs(y));

@@ -9,21 +9,21 @@ ParticleSettings FireParticles() {
     s.looping = true;
     s.duration = 1.0f;
     s.startLifetime = 1.0f;
-    s.startLifetimeMultiplier = 0.75f;
+    s.startLifetimeMultiplier = 0.65f;
     s.startSpeedMin = 1.2f;
     s.startSpeedMax = 2.6f;
-    s.startSizeMin = 0.7f;
-    s.startSizeMax = 1.15f;
-    s.endSizeScale = 0.35f;
-    s.startColor = {1.0f, 0.78f, 0.32f, 0.9f};
-    s.endColor = {0.95f, 0.18f, 0.04f, 0.0f};
+    s.startSizeMin = 0.9f;
+    s.startSizeMax = 1.45f;
+    s.endSizeScale = 0.3f;
+    s.startColor = {1.0f, 0.62f, 0.22f, 1.0f};
+    s.endColor = {0.85f, 0.12f, 0.02f, 0.0f};
     s.fadeIn = 0.08f;
     s.gravity = -1.5f;
     s.drag = 0.6f;
-    s.rateOverTime = 45;
-    s.maxParticles = 60;
+    s.rateOverTime = 60;
+    s.maxParticles = 80;
     s.shape = EmitShape::Cone;
-    s.shapeRadius = 0.55f;
+    s.shapeRadius = 0.7f;
     s.coneAngle = 12;
     s.space = SimulationSpace::World;
     s.sprite = ParticleSprite::Flame;
@@ -41,15 +41,15 @@ ParticleSettings SmokeParticles() {
     s.startLifetimeMultiplier = 2.2f;
     s.startSpeedMin = 1.4f;
     s.startSpeedMax = 2.4f;
-    s.startSizeMin = 0.9f;
-    s.startSizeMax = 1.3f;
-    s.endSizeScale = 3.2f;
-    s.startColor = {0.16f, 0.15f, 0.15f, 0.7f};
-    s.endColor = {0.42f, 0.42f, 0.44f, 0.0f};
-    s.fadeIn = 0.12f;
+    s.startSizeMin = 0.8f;
+    s.startSizeMax = 1.2f;
+    s.endSizeScale = 3.4f;
+    s.startColor = {0.24f, 0.23f, 0.23f, 0.55f};
+    s.endColor = {0.55f, 0.55f, 0.58f, 0.0f};
+    s.fadeIn = 0.25f;
     s.gravity = -0.6f;
     s.drag = 0.35f;
-    s.rateOverTime = 14;
+    s.rateOverTime = 12;
     s.maxParticles = 40;
     s.shape = EmitShape::Cone;
     s.shapeRadius = 0.4f;
@@ -68,15 +68,15 @@ ParticleSettings CoinSparkParticles() {
     s.duration = 0.1f;
     s.startLifetime = 1.0f;
     s.startLifetimeMultiplier = 0.6f;
-    s.startSpeedMin = 3.5f;
-    s.startSpeedMax = 7.5f;
-    s.startSizeMin = 0.1f;
-    s.startSizeMax = 0.18f;
+    s.startSpeedMin = 3.0f;
+    s.startSpeedMax = 6.5f;
+    s.startSizeMin = 0.16f;
+    s.startSizeMax = 0.26f;
     s.endSizeScale = 0.5f;
     s.startColor = {1.0f, 0.9f, 0.45f, 1.0f};
     s.endColor = {1.0f, 0.55f, 0.1f, 0.0f};
     s.gravity = 9.0f;
-    s.drag = 1.8f;
+    s.drag = 2.5f;
     s.rateOverTime = 0;
     s.burstCount = 32;
     s.maxParticles = 40;
@@ -85,7 +85,7 @@ ParticleSettings CoinSparkParticles() {
     s.space = SimulationSpace::World;
     s.sprite = ParticleSprite::Spark;
     s.blend = BlendMode::Additive;
-    s.speedStretch = 0.07f;
+    s.speedStretch = 0.05f;
     return s;
 }
 
@@ -117,15 +117,15 @@ ParticleSettings CoinStarParticles() {
     s.startLifetimeMultiplier = 0.55f;
     s.startSpeedMin = 1.5f;
     s.startSpeedMax = 3.0f;
-    s.startSizeMin = 0.3f;
-    s.startSizeMax = 0.5f;
+    s.startSizeMin = 0.45f;
+    s.startSizeMax = 0.75f;
     s.endSizeScale = 0.3f;
     s.startColor = {1.0f, 0.97f, 0.75f, 1.0f};
     s.endColor = {1.0f, 0.8f, 0.3f, 0.0f};
     s.gravity = 2.0f;
     s.drag = 1.0f;
     s.rateOverTime = 0;
-    s.burstCount = 6;
+    s.burstCount = 7;
     s.maxParticles = 8;
     s.shape = EmitShape::Sphere;
     s.shapeRadius = 0.2f;
@@ -145,18 +145,18 @@ ParticleSettings HealingStarParticles() {
     s.startLifetimeMultiplier = 0.9f;
     s.startSpeedMin = 0.9f;
     s.startSpeedMax = 1.8f;
-    s.startSizeMin = 0.35f;
-    s.startSizeMax = 0.6f;
+    s.startSizeMin = 0.7f;
+    s.startSizeMax = 1.1f;
     s.endSizeScale = 0.5f;
-    s.startColor = {1.0f, 0.96f, 0.6f, 1.0f};
-    s.endColor = {0.6f, 1.0f, 0.5f, 0.0f};
+    s.startColor = {1.0f, 0.95f, 0.55f, 1.0f};
+    s.endColor = {0.55f, 1.0f, 0.45f, 0.0f};
     s.fadeIn = 0.15f;
     s.drag = 0.5f;
-    s.rateOverTime = 22;
+    s.rateOverTime = 28;
     s.burstCount = 6;
-    s.maxParticles = 40;
+    s.maxParticles = 50;
     s.shape = EmitShape::Box;
-    s.shapeBox = {2.2f, 0.8f, 4.2f};
+    s.shapeBox = {2.6f, 0.6f, 4.6f};
     s.space = SimulationSpace::Local;
     s.sprite = ParticleSprite::Star;
     s.blend = BlendMode::Additive;
@@ -198,8 +198,8 @@ ParticleSettings HealingGlowParticles() {
     s.startLifetimeMultiplier = 0.9f;
     s.startSpeedMin = 1.2f;
     s.startSpeedMax = 2.2f;
-    s.startSizeMin = 0.25f;
-    s.startSizeMax = 0.45f;
+    s.startSizeMin = 0.35f;
+    s.startSizeMax = 0.6f;
     s.endSizeScale = 0.4f;
     s.startColor = {0.55f, 1.0f, 0.7f, 0.8f};
     s.endColor = {0.4f, 0.9f, 1.0f, 0.0f};
@@ -219,7 +219,7 @@ ParticleSettings HealingGlowParticles() {
 ParticleEffect& AddFireWithSmoke(SceneObject& object) {
     auto& fire = object.AddComponent<ParticleEffect>(FireParticles());
     SceneObject& smoke = object.GetScene().CreateObject("Smoke", &object);
-    smoke.SetLocalPosition({0, 0.7f, 0});
+    smoke.SetLocalPosition({0, 1.1f, 0});
     smoke.AddComponent<ParticleEffect>(SmokeParticles());
     return fire;
 }
@@ -248,7 +248,7 @@ ParticleEffect& AddHealingAura(SceneObject& object) {
 
 Trail& AddSkidTrail(SceneObject& object) {
     auto& trail = object.AddComponent<Trail>();
-    trail.width = 0.3f;
+    trail.width = 0.34f;
     trail.color = {0.05f, 0.05f, 0.06f, 0.75f};
     trail.minVertexDistance = 0.4f;
     trail.maxPoints = 200;

@@ -1,6 +1,7 @@
 // Once warm, simulating and building particle effects and trails allocates nothing. Counts
-// heap allocations with a replaced global operator new; the count is only taken on the thread
-// that asks for it, inside the measured window, so other tests in this executable are unaffected.
+// heap allocations with a replaced global operator new (plain malloc/free, as the library's
+// own); the count is only taken on the thread that asks for it, inside the measured window.
+// Sanitizer builds keep their own allocator, with its new/delete checks, and skip the count.
 
 #include <gtest/gtest.h>
 
@@ -11,27 +12,69 @@
 #include "platform/core/engine.h"
 #include "platform/render/particle_presets.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LR_FX_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LR_FX_SANITIZED 1
+#endif
+
 namespace {
 thread_local bool tCounting = false;
 thread_local long tAllocations = 0;
+
+// Every non-aligned form is replaced so that allocation and release always pair up (the
+// sanitizers check that), whichever form the library picks.
+void* CountedAlloc(std::size_t size) noexcept {
+    if (tCounting) ++tAllocations;
+    return std::malloc(size ? size : 1);
+}
 }  // namespace
 
+#ifndef LR_FX_SANITIZED
 void* operator new(std::size_t size) {
-    if (tCounting) ++tAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = CountedAlloc(size)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) {
+    if (void* p = CountedAlloc(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(size);
+}
 void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+#endif
 
 namespace lr {
 namespace {
 
 TEST(FxAllocation, WarmEffectsAndTrailsAllocateNothingPerFrame) {
+#ifdef LR_FX_SANITIZED
+    GTEST_SKIP() << "allocations are not counted under the sanitizers";
+#endif
     Engine engine;
     Scene& scene = engine.GetScene();
     SceneObject& car = scene.CreateObject("car");
