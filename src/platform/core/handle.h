@@ -54,7 +54,8 @@ public:
     bool operator==(const T* p) const { return Get() == p; }
 
     void Reset(T* target = nullptr) {
-        if (target && target->IsAlive()) {
+        // Through Trackable: a component may have an IsAlive() of its own with another meaning.
+        if (target && static_cast<const Trackable*>(target)->IsAlive()) {
             ptr_ = target;
             token_ = target->LifeToken();
         } else {
