@@ -1,0 +1,139 @@
+#include "content/models/shape_kit.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace lr::shapes {
+namespace {
+
+// Appends the triangles as flat facets, each wound so its normal points away from `inside`.
+void AddFacets(MeshBuilder& builder, const std::vector<Vec3>& corners,
+               const std::vector<std::array<uint32_t, 3>>& faces, Vec3 inside, Color color) {
+    Mesh mesh;
+    mesh.positions.reserve(faces.size() * 3);
+    for (const auto& f : faces) {
+        Vec3 a = corners[f[0]], b = corners[f[1]], c = corners[f[2]];
+        Vec3 n = Cross(b - a, c - a);
+        if (n.LengthSquared() < 1e-14f) continue;
+        if (Dot(n, (a + b + c) / 3.0f - inside) < 0) {
+            std::swap(b, c);
+            n = -n;
+        }
+        n = n.Normalized();
+        auto base = static_cast<uint32_t>(mesh.positions.size());
+        for (Vec3 p : {a, b, c}) {
+            mesh.positions.push_back(p);
+            mesh.normals.push_back(n);
+            mesh.colors.push_back(color);
+            mesh.uvs.push_back({p.x * 0.25f, p.z * 0.25f});
+        }
+        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
+    }
+    builder.Append(mesh);
+}
+
+}  // namespace
+
+float Scatter::Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_ >> 8) / 16777216.0f;
+}
+
+int Scatter::Index(int lo, int hi) {
+    if (hi <= lo) return lo;
+    int v = lo + static_cast<int>(Next() * static_cast<float>(hi - lo));
+    return v < hi ? v : hi - 1;
+}
+
+void Frustum(MeshBuilder& builder, Vec3 base, float bottomRadius, float topRadius, float height,
+             int segments, Color color) {
+    segments = segments < 3 ? 3 : segments;
+    std::vector<Vec3> corners;
+    std::vector<std::array<uint32_t, 3>> faces;
+    float step = 2.0f * kPi / static_cast<float>(segments);
+    for (int k = 0; k < segments; ++k) {
+        float t = step * (static_cast<float>(k) + 0.5f);
+        corners.push_back(base + Vec3{std::cos(t) * bottomRadius, 0, std::sin(t) * bottomRadius});
+    }
+    bool cone = topRadius <= 1e-4f;
+    if (cone) {
+        corners.push_back(base + Vec3{0, height, 0});
+    } else {
+        for (int k = 0; k < segments; ++k) {
+            float t = step * (static_cast<float>(k) + 0.5f);
+            corners.push_back(base +
+                              Vec3{std::cos(t) * topRadius, height, std::sin(t) * topRadius});
+        }
+    }
+    auto n = static_cast<uint32_t>(segments);
+    for (uint32_t k = 0; k < n; ++k) {
+        uint32_t k1 = (k + 1) % n;
+        if (cone) {
+            faces.push_back({k, k1, n});
+        } else {
+            faces.push_back({k, k1, n + k1});
+            faces.push_back({k, n + k1, n + k});
+        }
+        if (k >= 1 && k + 1 < n) {
+            faces.push_back({0, k, k + 1});
+            if (!cone) faces.push_back({n, n + k, n + k + 1});
+        }
+    }
+    AddFacets(builder, corners, faces, base + Vec3{0, height * 0.5f, 0}, color);
+}
+
+void Blob(MeshBuilder& builder, Vec3 center, Vec3 radii, Color color, uint32_t seed, float jitter,
+          int subdivisions, float flattenBelow) {
+    const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
+    std::vector<Vec3> unit = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
+                              {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
+                              {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    for (Vec3& v : unit) v = v.Normalized();
+    std::vector<std::array<uint32_t, 3>> faces = {
+        {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+        {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    if (subdivisions > 0) {
+        std::map<std::pair<uint32_t, uint32_t>, uint32_t> middle;
+        auto mid = [&](uint32_t a, uint32_t b) {
+            auto key = std::minmax(a, b);
+            auto it = middle.find(key);
+            if (it != middle.end()) return it->second;
+            unit.push_back(((unit[a] + unit[b]) * 0.5f).Normalized());
+            auto index = static_cast<uint32_t>(unit.size() - 1);
+            middle.emplace(key, index);
+            return index;
+        };
+        std::vector<std::array<uint32_t, 3>> finer;
+        for (const auto& f : faces) {
+            uint32_t ab = mid(f[0], f[1]), bc = mid(f[1], f[2]), ca = mid(f[2], f[0]);
+            finer.push_back({f[0], ab, ca});
+            finer.push_back({f[1], bc, ab});
+            finer.push_back({f[2], ca, bc});
+            finer.push_back({ab, bc, ca});
+        }
+        faces = std::move(finer);
+    }
+    Scatter scatter(seed);
+    std::vector<Vec3> corners;
+    corners.reserve(unit.size());
+    for (Vec3 u : unit) {
+        float push = 1.0f + (jitter > 0 ? scatter.Range(-jitter, jitter) : 0.0f);
+        Vec3 local = u * push;
+        if (flattenBelow > -1.0f && local.y < -flattenBelow) local.y = -flattenBelow;
+        corners.push_back(center + Scale(local, radii));
+    }
+    AddFacets(builder, corners, faces, center, color);
+}
+
+Color Shade(Color color, float factor) {
+    return {Clamp01(color.r * factor), Clamp01(color.g * factor), Clamp01(color.b * factor),
+            color.a};
+}
+
+}  // namespace lr::shapes

@@ -1,0 +1,43 @@
+#pragma once
+// Shapes the engine's mesh builder has no primitive for, added into a builder as flat-shaded
+// facets: frustums and cones (tree tiers, trunks, posts, noses) and low-poly balls (canopies,
+// bushes, rocks, snowmen, dunes). Everything is deterministic for a given seed.
+
+#include <cstdint>
+
+#include "platform/core/math.h"
+#include "platform/render/mesh_builder.h"
+
+namespace lr::shapes {
+
+/// A small deterministic generator for scattering props (independent of the game's shared
+/// random generator, so models look the same on every run).
+class Scatter {
+  public:
+    explicit Scatter(uint32_t seed) : state_(seed * 2654435761u + 0x9e3779b9u) { Next(); }
+    /// Uniform in [0, 1).
+    float Next();
+    /// Uniform in [lo, hi).
+    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+    /// Uniform integer in [lo, hi).
+    int Index(int lo, int hi);
+
+  private:
+    uint32_t state_;
+};
+
+/// A frustum standing on `base` along +Y, `segments` sides; a cone when `topRadius` is 0.
+void Frustum(MeshBuilder& builder, Vec3 base, float bottomRadius, float topRadius, float height,
+             int segments, Color color);
+
+/// A low-poly ball of `radii` around `center` (an icosahedron, subdivided `subdivisions`
+/// times, 0 or 1). `jitter` (fraction of the radius) pushes the corners in and out from
+/// `seed`, for rocks and leafy canopies. `flattenBelow` cuts the ball flat at that fraction
+/// of its height below the centre (-1 keeps it whole); dunes and snow drifts sit on it.
+void Blob(MeshBuilder& builder, Vec3 center, Vec3 radii, Color color, uint32_t seed = 0,
+          float jitter = 0.0f, int subdivisions = 0, float flattenBelow = -1.0f);
+
+/// `color` scaled in brightness by `factor` (alpha kept), for shading variations.
+Color Shade(Color color, float factor);
+
+}  // namespace lr::shapes
