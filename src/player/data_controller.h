@@ -7,7 +7,7 @@ namespace lr {
 /// level 1 when never stored). Levels are not bounded here; the upgrade shop stops at the
 /// maximum levels itself. A stored level of 0 or below reads as the level-1 value.
 class DataController {
-public:
+  public:
     static constexpr const char* Health_Level_PPK = "HEALTH_LEVEL_KEY";
     static constexpr const char* Healing_Level_PPK = "HEALING_LEVEL_KEY";
     /// Highest levels the upgrade shop sells.

@@ -18,7 +18,7 @@ class SceneObject;
 /// Renderer with its material on the template's own object, and two child anchors for the
 /// tyre trails referenced by `leftTrail` and `rightTrail`.
 class CharacterInfo final : public BehaviourOf<CharacterInfo> {
-public:
+  public:
     /// Position of the car in the catalogue, 0-based; set at run time by the carousel.
     int characterSequenceNumber = 0;
     /// Display name and unlock key; upper-cased when a live car object is created.
@@ -42,7 +42,7 @@ public:
     /// `name` in upper case (ASCII letters; other bytes are kept).
     static std::string ToUpper(std::string name);
 
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -18,7 +18,7 @@ class CharacterInfo;
 /// there); at least one car is free. The templates must survive scene loads with the holder
 /// (make them with Scene::CreateTemplate and keep them with Scene::DontDestroyOnLoad).
 class CharacterManager final : public BehaviourOf<CharacterManager> {
-public:
+  public:
     /// Preference key of the selected index (integer, absent = 0).
     static constexpr const char* Selected_Character_Key = "TARNBY_CURRENT_CHARACTER";
 

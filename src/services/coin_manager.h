@@ -9,7 +9,7 @@ namespace lr {
 /// Coin store on the service holder. The balance is persisted under "TARNBY_COINS" at the
 /// moment it changes; the per-run counter is not persisted.
 class CoinManager final : public BehaviourOf<CoinManager> {
-public:
+  public:
     /// Preference key of the balance (integer, absent = `initialCoins`).
     static constexpr const char* PPK_COINS = "TARNBY_COINS";
 
@@ -35,10 +35,10 @@ public:
     void AddCoinsCount(int amount) { coinsCountOnGame_ += amount; }
     void ResetCoinsCount() { coinsCountOnGame_ = 0; }
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     void StoreAndAnnounce();
     int currentCoins_ = 0;
     int coinsCountOnGame_ = 0;

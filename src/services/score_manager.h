@@ -10,11 +10,9 @@ namespace lr {
 /// play, added by the game controller); `BestScore` is persisted under "BESTSCORE" and written
 /// at the moment it rises. Both are loaded at the store's first frame and by every Reset.
 class ScoreManager final : public BehaviourOf<ScoreManager> {
-public:
+  public:
     /// Preference key of the best score (integer, absent = 0).
     static constexpr const char* BESTSCORE = "BESTSCORE";
-    /// Preference key of the leaderboard user name (string, absent = no name).
-    static constexpr const char* SAVED_USERNAME_PPK = "QUARLE_SAVED_USERNAME";
 
     /// Raised with the new score inside every AddScore.
     static Event<int> ScoreUpdated;
@@ -36,10 +34,10 @@ public:
     /// Raises, stores and announces the best score when `newHighScore` beats it; else nothing.
     void UpdateHighScore(int newHighScore);
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     int score_ = 0;
     int bestScore_ = 0;
     bool hasNewBestScore_ = false;

@@ -24,7 +24,7 @@ class LeaderboardManager;
 /// Scene data: build the holder inactive, add the services and this registry to it (or to its
 /// children), wire the slots below, then activate the holder.
 class ServicesManager final : public BehaviourOf<ServicesManager> {
-public:
+  public:
     /// The registry in charge; none before the first holder is live.
     static Handle<ServicesManager> Instance;
 
@@ -52,7 +52,7 @@ public:
     /// True when this registry is the one published (a duplicate is destroyed on creation).
     bool IsInCharge() const { return Instance.Get() == this; }
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 };

@@ -11,7 +11,7 @@ namespace lr {
 /// directory (the game-over screen reads it back) and opens share links with the desktop's URL
 /// opener. All fields are settings (scene data may override them).
 class ShareManager final : public BehaviourOf<ShareManager> {
-public:
+  public:
     /// File name of the screenshot inside the cache directory.
     static constexpr const char* kScreenshotFileName = "Screenshot.png";
     /// The feed network's share dialog.
@@ -56,7 +56,7 @@ public:
     std::string FacebookShareUrl() const;
     std::string NativeShareUrl() const;
 
-private:
+  private:
     Routine CRTakeScreenshot();
 };
 

@@ -27,7 +27,7 @@ enum class PlayingState { Playing = 0, Paused = 1, Stopped = 2 };
 /// owns, made on first use on the audio device it was given (UseAudioDevice); without a device
 /// the operations keep their state and switches but make no sound.
 class SoundManager final : public BehaviourOf<SoundManager> {
-public:
+  public:
     static constexpr const char* MUTE_PREF_KEY = "MutePreference";
     static constexpr int MUTED = 1;
     static constexpr int UN_MUTED = 0;
@@ -85,10 +85,10 @@ public:
     /// Sets the player's mute flag (music and effects alike) without storing anything.
     void SetMute(bool isMuted);
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     Routine CRPlaySound(Sound* sound, bool autoScaleVolume, float maxVolumeScale);
 
     AudioDevice* device_ = nullptr;

@@ -1,0 +1,38 @@
+#include "services/score_manager.h"
+
+#include "platform/storage/preference_store.h"
+
+namespace lr {
+
+Event<int> ScoreManager::ScoreUpdated;
+Event<int> ScoreManager::BestScoreUpdated;
+
+void ScoreManager::Start() {
+    Reset();
+}
+
+void ScoreManager::Reset() {
+    score_ = 0;
+    bestScore_ = PreferenceStore::Instance().GetInt(BESTSCORE, 0);
+    hasNewBestScore_ = false;
+}
+
+void ScoreManager::AddScore(int amount) {
+    score_ += amount;
+    ScoreUpdated.Raise(score_);
+    if (score_ > bestScore_) {
+        UpdateHighScore(score_);
+        hasNewBestScore_ = true;
+    } else {
+        hasNewBestScore_ = false;
+    }
+}
+
+void ScoreManager::UpdateHighScore(int newHighScore) {
+    if (newHighScore <= bestScore_) return;
+    bestScore_ = newHighScore;
+    PreferenceStore::Instance().SetInt(BESTSCORE, bestScore_);
+    BestScoreUpdated.Raise(bestScore_);
+}
+
+}  // namespace lr

@@ -1,0 +1,78 @@
+#include "services/share_manager.h"
+
+#include <string_view>
+
+#include "platform/core/engine.h"
+#include "platform/image/png.h"
+#include "platform/net/url_escape.h"
+#include "platform/render/screen_capture.h"
+#include "platform/storage/file_io.h"
+#include "platform/system/log.h"
+#include "platform/system/paths.h"
+#include "platform/system/url_opener.h"
+
+namespace lr {
+namespace {
+
+std::string Escaped(std::string_view text) {
+    return UrlEscape(text, UrlEscapeStyle::Form);
+}
+
+}  // namespace
+
+std::string ShareManager::ScreenshotFilePath() const {
+    return (CacheDirectory() / kScreenshotFileName).string();
+}
+
+void ShareManager::CreateScreenshot() {
+    StartRoutine(CRTakeScreenshot());
+}
+
+Routine ShareManager::CRTakeScreenshot() {
+    co_await EndOfFrame{};
+    Vec2 size = GetEngine().ScreenSize();
+    Image frame =
+        ScreenCapture::ReadFramebuffer(static_cast<int>(size.x), static_cast<int>(size.y));
+    if (!frame.IsValid()) {
+        Log("screenshot not taken: no rendered frame to read (headless or no GL context)");
+        co_return;
+    }
+    std::vector<uint8_t> png = EncodePng(frame, PngChannels::Rgb);
+    if (png.empty()) co_return;  // EncodePng has logged why
+    // WriteWholeFile replaces the file atomically and logs a failure (full disk, no directory);
+    // the run goes on with the earlier picture, if any.
+    WriteWholeFile(ScreenshotFilePath(),
+                   std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+}
+
+std::string ShareManager::TwitterShareUrl() const {
+    return titterAddress + "?text=" + Escaped(textToDisplay) + "&lang=" + Escaped(tweetLanguage);
+}
+
+std::string ShareManager::FacebookShareUrl() const {
+    // Every value is escaped: captions and descriptions hold spaces and punctuation that would
+    // otherwise break the link.
+    std::string url =
+        std::string(kFeedDialogUrl) + "?app_id=" + Escaped(fbAppID) + "&link=" + Escaped(appUrl);
+    if (!pictureUrl.empty()) url += "&picture=" + Escaped(pictureUrl);
+    url += "&caption=" + Escaped(caption) + "&description=" + Escaped(description);
+    return url;
+}
+
+std::string ShareManager::NativeShareUrl() const {
+    return titterAddress + "?text=" + Escaped(shareText) + "&url=" + Escaped(appUrl);
+}
+
+void ShareManager::TwitterShare() {
+    OpenUrl(TwitterShareUrl());
+}
+
+void ShareManager::FacebookShare() {
+    OpenUrl(FacebookShareUrl());
+}
+
+void ShareManager::NativeShare() {
+    OpenUrl(NativeShareUrl());
+}
+
+}  // namespace lr

@@ -1,0 +1,122 @@
+// The share service: the crash screenshot file and the share links.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/image/png.h"
+#include "platform/render/window.h"
+#include "platform/storage/file_io.h"
+#include "platform/system/log.h"
+#include "services_test_fixture.h"
+
+namespace lr {
+namespace {
+
+using testing::BuildServiceHolder;
+using testing::ServiceHolder;
+
+class ShareService : public testing::ServicesTest {
+  protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        holder = BuildServiceHolder(scene(), device);
+        Step();
+    }
+    RecordingAudioDevice device;
+    ServiceHolder holder;
+};
+
+TEST_F(ShareService, LinksCarryTheirTextsEscaped) {
+    ShareManager& share = *holder.share;
+    share.titterAddress = "https://twitter.example/intent/tweet";
+    share.textToDisplay = "Hey Guys! Check out my score: ";
+    EXPECT_EQ(
+        share.TwitterShareUrl(),
+        "https://twitter.example/intent/tweet?text=Hey+Guys%21+Check+out+my+score%3a+&lang=en");
+
+    share.fbAppID = "12345";
+    share.appUrl = "https://store.example/app?id=lanerush";
+    share.caption = "My score";
+    share.description = "Fun & free";
+    share.pictureUrl.clear();
+    const std::string noPicture = share.FacebookShareUrl();
+    EXPECT_EQ(noPicture, std::string(ShareManager::kFeedDialogUrl) +
+                             "?app_id=12345&link=https%3a%2f%2fstore.example%2fapp%3fid%3dlanerush"
+                             "&caption=My+score&description=Fun+%26+free");
+    EXPECT_EQ(noPicture.find("picture"), std::string::npos);
+    share.pictureUrl = "https://img.example/p.png";
+    EXPECT_NE(share.FacebookShareUrl().find("&picture=https%3a%2f%2fimg.example%2fp.png&caption="),
+              std::string::npos);
+}
+
+TEST_F(ShareService, ScreenshotFileLivesInTheCacheDirectory) {
+    EXPECT_EQ(holder.share->ScreenshotFilePath(), (dir() / "cache" / "Screenshot.png").string());
+}
+
+TEST_F(ShareService, ACaptureThatCannotBeMadeOrWrittenIsLoggedAndTheRunGoesOn) {
+    // Headless: no rendered frame to read. The earlier picture stays.
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (context) SDL_GL_MakeCurrent(window, nullptr);
+    const std::string path = holder.share->ScreenshotFilePath();
+    ASSERT_TRUE(WriteWholeFile(path, "earlier"));
+    {
+        ScopedLogCapture log;
+        holder.share->CreateScreenshot();
+        EXPECT_EQ(log.Count(), 0u);  // taken at the end of the frame
+        Step();
+        EXPECT_EQ(log.Count(), 1u);
+    }
+    EXPECT_EQ(ReadWholeFile(path), std::optional<std::string>("earlier"));
+    Step();
+    if (context) SDL_GL_MakeCurrent(window, context);
+}
+
+TEST_F(ShareService, TwoCapturesLeaveTheNewerPicture) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::unique_ptr<Window> window;
+    {
+        ScopedLogCapture quiet;
+        WindowOptions options;
+        options.width = 64;
+        options.height = 48;
+        options.vsync = false;
+        window = Window::Create(options);
+    }
+    if (!window) GTEST_SKIP() << "no offscreen GL context on this machine";
+    const std::string path = holder.share->ScreenshotFilePath();
+
+    engine().SetScreenSize({32, 24});
+    holder.share->CreateScreenshot();
+    Step();
+    engine().SetScreenSize({16, 12});
+    holder.share->CreateScreenshot();
+    Step();
+    std::optional<std::string> bytes = ReadWholeFile(path);
+    ASSERT_TRUE(bytes);
+    PngDecodeResult png = DecodePng(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    ASSERT_TRUE(png.Ok()) << png.error;
+    EXPECT_EQ(png.image->width, 16);
+    EXPECT_EQ(png.image->height, 12);
+
+    // An unwritable cache directory (a file stands where it should be): logged, file untouched.
+    {
+        std::ofstream(dir() / "blocked") << "x";
+        SetCacheDirectory(dir() / "blocked" / "cache");
+        ScopedLogCapture log;
+        holder.share->CreateScreenshot();
+        Step();
+        EXPECT_GE(log.Count(), 1u);
+    }
+    Step();
+    EXPECT_EQ(ReadWholeFile(path), bytes);
+}
+
+}  // namespace
+}  // namespace lr

@@ -1,0 +1,121 @@
+#pragma once
+// A headless engine with a preference store on a temporary file and a service holder wired the
+// way the scene data wires it. Tests simulate an application restart with Restart().
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/audio/recording_audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/storage/preference_store.h"
+#include "platform/system/paths.h"
+#include "services/character_manager.h"
+#include "services/coin_manager.h"
+#include "services/score_manager.h"
+#include "services/services_manager.h"
+#include "services/share_manager.h"
+#include "services/sound_manager.h"
+
+namespace lr::testing {
+
+/// The services of one holder, as wired.
+struct ServiceHolder {
+    SceneObject* object = nullptr;
+    ServicesManager* registry = nullptr;
+    ScoreManager* score = nullptr;
+    CoinManager* coins = nullptr;
+    SoundManager* sound = nullptr;
+    ShareManager* share = nullptr;
+    CharacterManager* characters = nullptr;
+};
+
+/// Builds a service holder in `scene` (inactive while it is wired, then activated), with its
+/// sound service on `device`. A duplicate holder destroys itself on activation: then only
+/// `object` is set in the result (and reads as destroyed).
+inline ServiceHolder BuildServiceHolder(Scene& scene, AudioDevice& device, int initialCoins = 0) {
+    ServiceHolder h;
+    SceneObject& holder = scene.CreateObject("Services");
+    holder.SetActive(false);
+    auto& score = holder.AddComponent<ScoreManager>();
+    auto& coins = holder.AddComponent<CoinManager>();
+    coins.initialCoins = initialCoins;
+    auto& sound = holder.AddComponent<SoundManager>();
+    sound.UseAudioDevice(device);
+    auto& share = holder.AddComponent<ShareManager>();
+    auto& characters = holder.AddComponent<CharacterManager>();
+    auto& registry = holder.AddComponent<ServicesManager>();
+    registry.scoreManager = &score;
+    registry.coinManager = &coins;
+    registry.soundManager = &sound;
+    registry.shareManager = &share;
+    registry.characterManager = &characters;
+    h.object = &holder;
+    holder.SetActive(true);
+    if (holder.IsDestroyed()) return h;
+    h.registry = &registry;
+    h.score = &score;
+    h.coins = &coins;
+    h.sound = &sound;
+    h.share = &share;
+    h.characters = &characters;
+    return h;
+}
+
+/// Per-test temporary directory, preference store and headless engine.
+class ServicesTest : public ::testing::Test {
+  protected:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    void SetUp() override {
+        static int counter = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("lanerush-player-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(dir_);
+        SetCacheDirectory(dir_ / "cache");
+        OpenStore();
+        engine_ = std::make_unique<Engine>();
+    }
+    void TearDown() override {
+        engine_.reset();
+        PreferenceStore::Override(nullptr);
+        store_.reset();
+        SetCacheDirectory({});
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    /// A simulated restart of the application: the engine and its scene go, the store is
+    /// written and closed, and a new store reads the same file.
+    void Restart() {
+        engine_.reset();
+        PreferenceStore::Override(nullptr);
+        store_.reset();
+        OpenStore();
+        engine_ = std::make_unique<Engine>();
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine_->Frame(kDt);
+    }
+
+    Engine& engine() { return *engine_; }
+    Scene& scene() { return engine_->GetScene(); }
+    PreferenceStore& store() { return *store_; }
+    const std::filesystem::path& dir() const { return dir_; }
+
+  private:
+    void OpenStore() {
+        store_ = std::make_unique<PreferenceStore>(dir_ / "preferences.json");
+        PreferenceStore::Override(store_.get());
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<PreferenceStore> store_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace lr::testing
