@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/game_state.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
@@ -15,7 +16,6 @@ class SceneObject;
 class Renderer;
 class MeshCollider;
 class RigidBody;
-enum class GameState;
 
 /// The player car's state.
 enum class PlayerState { Prepare = 0, Living = 1, Die = 2 };
@@ -36,7 +36,7 @@ enum class PlayerState { Prepare = 0, Living = 1, Die = 2 };
 /// `carBurningEffect` (after death), each optionally with ParticleEffects. The roadside walls
 /// carry trigger volumes on objects tagged "LeftWall" and "RightWall".
 class PlayerController final : public BehaviourOf<PlayerController> {
-public:
+  public:
     /// The player car; none when there is no live car.
     static Handle<PlayerController> Instance;
     /// Raised with the new state whenever the player state changes.
@@ -46,12 +46,12 @@ public:
     static Event<float, float> HealthBarChanged;
 
     // Tuning (scene data).
-    float minMovingSpeed = 40;         ///< units/s reached by the start ramp
-    float maxMovingSpeed = 80;         ///< milestone increases stop once the speed reaches this
-    float speedIncreasingAmount = 5;   ///< units/s added at each score milestone
-    float turningSpeed = 40;           ///< yaw rate, degrees/s (steering and straightening)
-    int survivingTime = 60;            ///< score points between speed increases (> 0)
-    int limitTurningAngle = 25;        ///< largest yaw to either side, degrees
+    float minMovingSpeed = 40;        ///< units/s reached by the start ramp
+    float maxMovingSpeed = 80;        ///< milestone increases stop once the speed reaches this
+    float speedIncreasingAmount = 5;  ///< units/s added at each score milestone
+    float turningSpeed = 40;          ///< yaw rate, degrees/s (steering and straightening)
+    int survivingTime = 60;           ///< score points between speed increases (> 0)
+    int limitTurningAngle = 25;       ///< largest yaw to either side, degrees
     /// Seconds a released skid trail stays on the road before it fades, and the fade's length;
     /// then its object goes back to the car's trail pool.
     float trailLingerTime = 3.0f;
@@ -98,7 +98,7 @@ public:
     /// shows the healing effects and locks for 1.2 s. Ignored while locked.
     void IncreaseHealth();
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
     void OnEnable() override;
@@ -107,7 +107,7 @@ protected:
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
 
-private:
+  private:
     struct LingeringTrail {
         Handle<SceneObject> trail;
         double releasedAt = 0;
@@ -121,6 +121,8 @@ private:
     void ReviveRestore();
     void UpdateHealthBar();
     void SetEffectActive(const Handle<SceneObject>& effect, bool active);
+    void PaintCar(const TextureRef& texture, Color color);
+    void PaintCar(Color color);
 
     bool SteeringInput(bool& left) const;
     bool SteeringReleased() const;

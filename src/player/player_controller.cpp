@@ -1,0 +1,486 @@
+#include "player/player_controller.h"
+
+#include <algorithm>
+
+#include "core/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/renderer.h"
+#include "platform/render/trail.h"
+#include "player/data_controller.h"
+#include "services/character_info.h"
+#include "services/character_manager.h"
+#include "services/score_manager.h"
+#include "services/services_manager.h"
+#include "services/share_manager.h"
+#include "services/sound_manager.h"
+
+namespace lr {
+namespace {
+
+GameManager* Game() {
+    return GameManager::Instance.Get();
+}
+
+ServicesManager* Services() {
+    return ServicesManager::Instance.Get();
+}
+
+template <class T>
+T* OnCarTemplate(const SceneObject& car) {
+    if (T* own = car.GetComponent<T>()) return own;
+    return car.GetComponentInChildren<T>(true);
+}
+
+}  // namespace
+
+Handle<PlayerController> PlayerController::Instance;
+Event<PlayerState> PlayerController::PlayerStateChanged;
+Event<float, float> PlayerController::HealthBarChanged;
+
+PlayerController::PlayerController(const PlayerController& other)
+    : ComponentOf(other),
+      minMovingSpeed(other.minMovingSpeed),
+      maxMovingSpeed(other.maxMovingSpeed),
+      speedIncreasingAmount(other.speedIncreasingAmount),
+      turningSpeed(other.turningSpeed),
+      survivingTime(other.survivingTime),
+      limitTurningAngle(other.limitTurningAngle),
+      trailLingerTime(other.trailLingerTime),
+      trailFadeTime(other.trailFadeTime),
+      starEffect(other.starEffect),
+      auraEffect(other.auraEffect),
+      carBurningEffect(other.carBurningEffect),
+      leftTrailTrans(other.leftTrailTrans),
+      rightTrailTrans(other.rightTrailTrans),
+      trailTemplate(other.trailTemplate) {}
+
+// --- Lifecycle -------------------------------------------------------------------------------
+
+void PlayerController::Awake() {
+    if (PlayerController* older = Instance.Get(); older && older != this)
+        older->GetScene().DestroyImmediate(older->Object());
+    Instance = this;
+    freeTrails_.reserve(8);
+    lingeringTrails_.reserve(8);
+}
+
+void PlayerController::OnDestroy() {
+    if (Instance.Get() == this) Instance = nullptr;
+}
+
+void PlayerController::OnEnable() {
+    GameManager::GameStateChanged.Subscribe(this, &PlayerController::GameManager_GameStateChanged);
+}
+
+void PlayerController::OnDisable() {
+    GameManager::GameStateChanged.Unsubscribe(this,
+                                              &PlayerController::GameManager_GameStateChanged);
+}
+
+void PlayerController::Start() {
+    PlayerPrepare();
+}
+
+void PlayerController::SetPlayerState(lr::PlayerState state) {
+    if (state == playerState_) return;
+    playerState_ = state;
+    PlayerStateChanged.Raise(state);
+}
+
+void PlayerController::GameManager_GameStateChanged(GameState state) {
+    if (state == GameState::Playing) PlayerLiving();
+}
+
+void PlayerController::PlayerPrepare() {
+    SetPlayerState(lr::PlayerState::Prepare);
+    SceneObject& self = Object();
+    render_ = self.GetComponent<Renderer>();
+    meshCollider_ = self.GetComponent<MeshCollider>();
+    rigid_ = self.GetComponent<RigidBody>();
+
+    // Dress as the selected catalogue car: its mesh and material (our own copy, so flashing
+    // and burning touch this car only) and its trail anchor points.
+    lr::CharacterManager* catalogue = Services() ? Services()->CharacterManager() : nullptr;
+    if (SceneObject* car = catalogue ? catalogue->Character(catalogue->SelectedIndex()) : nullptr) {
+        if (const MeshHolder* carMesh = OnCarTemplate<MeshHolder>(*car)) {
+            if (MeshHolder* holder = self.GetComponent<MeshHolder>())
+                holder->SetSharedMesh(carMesh->SharedMesh());
+            if (MeshCollider* collider = meshCollider_.Get())
+                collider->SetSharedMesh(carMesh->SharedMesh());
+        }
+        if (const Renderer* carRenderer = OnCarTemplate<Renderer>(*car); carRenderer && render_)
+            render_->SetSharedMaterial(carRenderer->SharedMaterial());
+        if (const CharacterInfo* info = car->GetComponent<CharacterInfo>()) {
+            if (leftTrailTrans && info->leftTrail)
+                leftTrailTrans->SetLocalPosition(info->leftTrail->LocalPosition());
+            if (rightTrailTrans && info->rightTrail)
+                rightTrailTrans->SetLocalPosition(info->rightTrail->LocalPosition());
+        }
+    }
+    if (Renderer* renderer = render_.Get()) {
+        Material& material = renderer->GetMaterial();
+        mainTexture_ = material.mainTexture;
+        originalColor_ = material.color;
+    }
+
+    currentHealth_ = DataController::Get_Health_Value();
+    UpdateHealthBar();
+
+    SetEffectActive(starEffect, false);
+    SetEffectActive(auraEffect, false);
+    SetEffectActive(carBurningEffect, false);
+}
+
+void PlayerController::PlayerLiving() {
+    SetPlayerState(lr::PlayerState::Living);
+    if (GameManager* game = Game(); game && game->IsRevived()) ReviveRestore();
+    StartRoutine(SettingMovingSpeed());
+    StartRoutine(IncreasingMovingSpeed());
+}
+
+// --- Driving ---------------------------------------------------------------------------------
+
+void PlayerController::Update() {
+    UpdateLingeringTrails();
+    bool left = false;
+    const bool steering = SteeringInput(left);
+    const bool released = SteeringReleased() && !steering;
+    Input& input = GetInput();
+    keyLeftWasHeld_ = input.KeyHeld(Key::Left);
+    keyRightWasHeld_ = input.KeyHeld(Key::Right);
+
+    GameManager* game = Game();
+    if (!game || game->GameState() != GameState::Playing) return;
+    const float dt = Time().deltaTime;
+
+    if (steering && !touchDisable_) {
+        if (!leftTrail_ && !rightTrail_ && leftTrailTrans && rightTrailTrans) {
+            leftTrail_ = TakeTrail(leftTrailTrans->Position());
+            rightTrail_ = TakeTrail(rightTrailTrans->Position());
+        }
+        Steer(left, dt);
+    }
+
+    Object().SetPosition(Object().Position() + movingDirection_ * (movingSpeed_ * dt));
+
+    if (released && leftTrail_ && rightTrail_) ReleaseTrails();
+}
+
+bool PlayerController::SteeringInput(bool& left) const {
+    Input& input = GetInput();
+    if (input.PointerHeld() && !input.PointerConsumed()) {
+        Vec2 screen = input.PointerPosition();
+        float x;
+        if (Camera* camera = Camera::Main(GetScene())) {
+            x = camera->ScreenToViewportPoint(screen).x;
+        } else {
+            float width = GetEngine().ScreenSize().x;
+            x = width > 0 ? screen.x / width : 0.5f;
+        }
+        left = x <= 0.5f;
+        return true;
+    }
+    // The arrow keys hold the left or right half of the screen.
+    if (input.KeyHeld(Key::Left)) {
+        left = true;
+        return true;
+    }
+    if (input.KeyHeld(Key::Right)) {
+        left = false;
+        return true;
+    }
+    return false;
+}
+
+bool PlayerController::SteeringReleased() const {
+    Input& input = GetInput();
+    return input.PointerReleased() || (keyLeftWasHeld_ && !input.KeyHeld(Key::Left)) ||
+           (keyRightWasHeld_ && !input.KeyHeld(Key::Right));
+}
+
+float PlayerController::WrappedYaw() const {
+    return WrapDegrees180(Object().EulerAngles().y);
+}
+
+void PlayerController::Steer(bool left, float dt) {
+    SceneObject& self = Object();
+    const float yaw = WrappedYaw();
+    const float limit = static_cast<float>(limitTurningAngle);
+    // The yaw read back from the rotation carries rounding noise: a car set exactly to the
+    // limit must count as there, or it would turn one more step every other frame.
+    constexpr float kAtLimit = 1e-3f;
+    if (left) {
+        hitRightWall_ = false;
+        if (hitLeftWall_) return;
+        if (yaw > -limit + kAtLimit)
+            self.SetEulerAngles(self.EulerAngles() + Vec3(0, -turningSpeed * dt, 0));
+        else
+            self.SetEulerAngles(Vec3(0, -limit, 0));
+    } else {
+        hitLeftWall_ = false;
+        if (hitRightWall_) return;
+        if (yaw < limit - kAtLimit)
+            self.SetEulerAngles(self.EulerAngles() + Vec3(0, turningSpeed * dt, 0));
+        else
+            self.SetEulerAngles(Vec3(0, limit, 0));
+    }
+    movingDirection_ = self.Forward();
+}
+
+Routine PlayerController::SettingMovingSpeed() {
+    float t = 0;
+    do {
+        t += Time().deltaTime;
+        movingSpeed_ = Lerp(0.0f, minMovingSpeed, Clamp01(t));
+        co_await NextFrame{};
+    } while (t < 1);
+}
+
+Routine PlayerController::IncreasingMovingSpeed() {
+    // A non-positive interval would make every score a milestone (and divide by zero).
+    if (survivingTime <= 0) co_return;
+    while (playerState_ == lr::PlayerState::Living) {
+        lr::ScoreManager* scores = Services() ? Services()->ScoreManager() : nullptr;
+        int score = scores ? scores->Score() : 0;
+        if (score != 0 && score != previousScore_ && score % survivingTime == 0) {
+            previousScore_ = score;
+            movingSpeed_ += speedIncreasingAmount;
+            if (movingSpeed_ >= maxMovingSpeed) co_return;
+        }
+        co_await NextFrame{};
+    }
+}
+
+// --- Walls -----------------------------------------------------------------------------------
+
+void PlayerController::OnTriggerEnter(Collider& other) {
+    // Only a driving car straightens: the thrown body of a dead car tumbles freely.
+    if (playerState_ != lr::PlayerState::Living) return;
+    SceneObject& wall = other.Object();
+    if (wall.CompareTag("LeftWall") && !hitLeftWall_) {
+        touchDisable_ = true;
+        hitLeftWall_ = true;
+        movingDirection_ = Vec3(0, 0, 1);
+        if (leftTrail_ && rightTrail_) ReleaseTrails();
+        StartRoutine(FixingNegativeRotation());
+    } else if (wall.CompareTag("RightWall") && !hitRightWall_) {
+        touchDisable_ = true;
+        hitRightWall_ = true;
+        if (leftTrail_ && rightTrail_) ReleaseTrails();
+        movingDirection_ = Vec3(0, 0, 1);
+        StartRoutine(FixingPositiveRotation());
+    }
+}
+
+Routine PlayerController::FixingNegativeRotation() {
+    SceneObject& self = Object();
+    float yaw = WrappedYaw();
+    while (yaw < 0) {
+        self.SetEulerAngles(self.EulerAngles() + Vec3(0, turningSpeed * Time().deltaTime, 0));
+        yaw = WrappedYaw();
+        co_await NextFrame{};
+    }
+    self.SetEulerAngles(Vec3(0, 0, 0));
+    touchDisable_ = false;
+}
+
+Routine PlayerController::FixingPositiveRotation() {
+    SceneObject& self = Object();
+    float yaw = WrappedYaw();
+    while (yaw > 0) {
+        self.SetEulerAngles(self.EulerAngles() - Vec3(0, turningSpeed * Time().deltaTime, 0));
+        yaw = WrappedYaw();
+        co_await NextFrame{};
+    }
+    self.SetEulerAngles(Vec3(0, 0, 0));
+    touchDisable_ = false;
+}
+
+// --- Skid trails -----------------------------------------------------------------------------
+
+SceneObject* PlayerController::TakeTrail(Vec3 worldPosition) {
+    SceneObject* trail = nullptr;
+    while (!trail && !freeTrails_.empty()) {
+        trail = freeTrails_.back().Get();
+        freeTrails_.pop_back();
+    }
+    if (!trail) {
+        if (!trailTemplate) return nullptr;
+        trail = &GetScene().Instantiate(*trailTemplate);
+        ++trailCount_;
+    }
+    trail->SetPositionAndRotation(worldPosition, Quat::Identity());
+    if (Trail* strip = trail->GetComponentInChildren<Trail>(true)) {
+        // The car's pool decides when a trail fades and is reused; the trail never ends itself.
+        strip->autoFadeDelay = -1;
+        strip->destroyWhenFaded = false;
+        strip->Clear();
+        strip->emitting = true;
+    }
+    trail->SetActive(true);
+    trail->SetParent(&Object(), true);
+    return trail;
+}
+
+void PlayerController::ReleaseTrails() {
+    const double now = Time().time;
+    for (Handle<SceneObject>* slot : {&leftTrail_, &rightTrail_}) {
+        if (SceneObject* trail = slot->Get()) {
+            trail->SetParent(nullptr, true);
+            lingeringTrails_.push_back({*slot, now, false});
+        }
+        *slot = nullptr;
+    }
+}
+
+void PlayerController::UpdateLingeringTrails() {
+    const double now = Time().time;
+    std::erase_if(lingeringTrails_, [&](LingeringTrail& lingering) {
+        SceneObject* trail = lingering.trail.Get();
+        if (!trail) return true;
+        const double age = now - lingering.releasedAt;
+        if (!lingering.fading && age >= trailLingerTime) {
+            if (Trail* strip = trail->GetComponentInChildren<Trail>(true))
+                strip->FadeOut(trailFadeTime);
+            lingering.fading = true;
+        }
+        if (lingering.fading && age >= trailLingerTime + trailFadeTime) {
+            trail->SetActive(false);
+            freeTrails_.push_back(lingering.trail);
+            return true;
+        }
+        return false;
+    });
+}
+
+// --- Health ----------------------------------------------------------------------------------
+
+void PlayerController::UpdateHealthBar() {
+    HealthBarChanged.Raise(DataController::Get_Health_Value(), currentHealth_);
+}
+
+void PlayerController::SetEffectActive(const Handle<SceneObject>& effect, bool active) {
+    SceneObject* object = effect.Get();
+    if (!object) return;
+    object->SetActive(active);
+    if (active)
+        if (ParticleEffect* particles = object->GetComponent<ParticleEffect>())
+            particles->Play(true);
+}
+
+void PlayerController::TakeDamage(float damage) {
+    if (currentHealth_ <= 0 || isAdjustingHealth_) return;
+    isAdjustingHealth_ = true;
+    currentHealth_ -= damage;
+    if (currentHealth_ <= 0) {
+        currentHealth_ = 0;
+        PlayerDie();
+        if (GameManager* game = Game()) {
+            if (game->IsRevived())
+                game->GameOver();
+            else
+                game->Revive();
+        }
+    }
+    UpdateHealthBar();
+    StartRoutine(DisableAdjustingHealth());
+}
+
+Routine PlayerController::DisableAdjustingHealth() {
+    co_await WaitSeconds{0.5f};
+    isAdjustingHealth_ = false;
+}
+
+void PlayerController::IncreaseHealth() {
+    if (isAdjustingHealth_) return;
+    if (lr::SoundManager* sound = Services() ? Services()->SoundManager() : nullptr)
+        sound->PlaySound(sound->healing);
+    const float maxHealth = DataController::Get_Health_Value();
+    currentHealth_ = std::min(currentHealth_ + DataController::Get_Healing_Value(), maxHealth);
+    UpdateHealthBar();
+    StartRoutine(EnableHealingEffects());
+}
+
+Routine PlayerController::EnableHealingEffects() {
+    isAdjustingHealth_ = true;
+    SetEffectActive(starEffect, true);
+    SetEffectActive(auraEffect, true);
+    co_await WaitSeconds{1.2f};
+    SetEffectActive(starEffect, false);
+    SetEffectActive(auraEffect, false);
+    isAdjustingHealth_ = false;
+}
+
+void PlayerController::PlayerDie() {
+    SetPlayerState(lr::PlayerState::Die);
+    SceneObject& self = Object();
+    lastPos_ = self.Position();
+    const Vec3 d = (movingDirection_.Normalized() + Vec3::Up()).Normalized();
+    if (MeshCollider* collider = meshCollider_.Get()) collider->SetTrigger(false);
+    if (RigidBody* body = rigid_.Get()) {
+        body->SetKinematic(false);
+        body->AddImpulseAtPosition(d * 20.0f, self.Position());
+        body->AddAngularImpulse(d * 10.0f);
+    }
+    SetEffectActive(carBurningEffect, true);
+    if (leftTrail_ && rightTrail_) ReleaseTrails();
+    flashing_ = StartRoutine(Flashing());
+}
+
+void PlayerController::PaintCar(const TextureRef& texture, Color color) {
+    if (Renderer* renderer = render_.Get()) {
+        Material& material = renderer->GetMaterial();
+        material.mainTexture = texture;
+        material.color = color;
+    }
+}
+
+void PlayerController::PaintCar(Color color) {
+    if (Renderer* renderer = render_.Get()) renderer->GetMaterial().color = color;
+}
+
+Routine PlayerController::Flashing() {
+    PaintCar(nullptr, Color::White());
+    co_await WaitSeconds{0.15f};
+    PaintCar(mainTexture_, originalColor_);
+    // The crash picture is taken with the car back in its own colours.
+    if (lr::ShareManager* share = Services() ? Services()->ShareManager() : nullptr)
+        share->CreateScreenshot();
+    co_await NextFrame{};
+    float t = 0.1f;
+    while (playerState_ != lr::PlayerState::Living) {
+        t -= Time().deltaTime;
+        if (GameManager* game = Game()) PaintCar(game->carFlashingColor);
+        co_await WaitSeconds{0.1f};
+        if (GameManager* game = Game()) PaintCar(game->carBurningColor);
+        co_await WaitSeconds{0.1f};
+        if (t <= 0) break;
+    }
+}
+
+void PlayerController::ReviveRestore() {
+    // A flash still in progress would paint the revived car over; it ends here.
+    StopRoutine(flashing_);
+    flashing_ = {};
+    SceneObject& self = Object();
+    if (MeshCollider* collider = meshCollider_.Get()) collider->SetTrigger(true);
+    if (RigidBody* body = rigid_.Get()) body->SetKinematic(true);
+    self.SetPosition(lastPos_);
+    self.SetEulerAngles(Vec3(0, 0, 0));
+    SetEffectActive(carBurningEffect, false);
+    PaintCar(mainTexture_, originalColor_);
+    currentHealth_ = DataController::Get_Health_Value();
+    UpdateHealthBar();
+    StartRoutine(EnableHealingEffects());
+}
+
+}  // namespace lr
