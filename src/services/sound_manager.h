@@ -54,7 +54,9 @@ class SoundManager final : public BehaviourOf<SoundManager> {
     SoundManager(const SoundManager& other);
 
     /// Borrows `device` for the service's whole life (it must outlive the service). The app
-    /// hands over the engine's output; tests a RecordingAudioDevice. Call before first use.
+    /// hands over its output (GameContent::audio); tests a RecordingAudioDevice. The player is
+    /// made on first use (at the latest at the first frame), so a duplicate holder destroyed on
+    /// creation never touches the device: call nothing else on it before its holder is live.
     void UseAudioDevice(AudioDevice& device);
     /// The player everything plays through; nullptr while no device was given.
     AudioPlayer* Player();
