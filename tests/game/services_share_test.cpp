@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/image/png.h"
-#include "platform/render/window.h"
+#include "platform/render/offscreen_gl.h"
 #include "platform/storage/file_io.h"
 #include "platform/system/log.h"
 #include "services_test_fixture.h"
@@ -78,17 +77,12 @@ TEST_F(ShareService, ACaptureThatCannotBeMadeOrWrittenIsLoggedAndTheRunGoesOn) {
 }
 
 TEST_F(ShareService, TwoCapturesLeaveTheNewerPicture) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::unique_ptr<Window> window;
-    {
-        ScopedLogCapture quiet;
-        WindowOptions options;
-        options.width = 64;
-        options.height = 48;
-        options.vsync = false;
-        window = Window::Create(options);
-    }
-    if (!window) GTEST_SKIP() << "no offscreen GL context on this machine";
+#if defined(__SANITIZE_ADDRESS__)
+    // The software GL driver leaks at exit from modules it has unloaded, which the leak
+    // checker cannot attribute or suppress; the capture itself is checked in the plain build.
+    GTEST_SKIP() << "GL contexts are not made under the sanitizers";
+#endif
+    LR_REQUIRE_GL();
     const std::string path = holder.share->ScreenshotFilePath();
 
     engine().SetScreenSize({32, 24});

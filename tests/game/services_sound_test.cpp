@@ -77,7 +77,7 @@ TEST_F(SoundService, SevenCopiesOverlapAtFallingVolumesAndTheEighthIsDropped) {
 
 TEST_F(SoundService, MusicStateMachine) {
     struct Op {
-        void (SoundManager::*op)();
+        void (*op)(SoundManager&);
         PlayingState state;
         AudioCall call;  // the device call it makes; Open when none
     };
@@ -95,15 +95,15 @@ TEST_F(SoundService, MusicStateMachine) {
     device->Advance(4.0f);
 
     const Op steps[] = {
-        {&SoundManager::PauseMusic, PlayingState::Paused, AudioCall::PauseSource},
-        {&SoundManager::PauseMusic, PlayingState::Paused, AudioCall::Open},
-        {&SoundManager::ResumeMusic, PlayingState::Playing, AudioCall::ResumeSource},
-        {&SoundManager::StopMusic, PlayingState::Stopped, AudioCall::StopSource},
-        {&SoundManager::ResumeMusic, PlayingState::Stopped, AudioCall::Open},
+        {[](SoundManager& m) { m.PauseMusic(); }, PlayingState::Paused, AudioCall::PauseSource},
+        {[](SoundManager& m) { m.PauseMusic(); }, PlayingState::Paused, AudioCall::Open},
+        {[](SoundManager& m) { m.ResumeMusic(); }, PlayingState::Playing, AudioCall::ResumeSource},
+        {[](SoundManager& m) { m.StopMusic(); }, PlayingState::Stopped, AudioCall::StopSource},
+        {[](SoundManager& m) { m.ResumeMusic(); }, PlayingState::Stopped, AudioCall::Open},
     };
     for (const Op& s : steps) {
         device->ClearEvents();
-        (sound->*s.op)();
+        s.op(*sound);
         EXPECT_EQ(sound->MusicState(), s.state);
         if (s.call == AudioCall::Open) {
             EXPECT_TRUE(device->Events().empty());
