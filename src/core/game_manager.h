@@ -2,6 +2,7 @@
 // The controller of the gameplay scene: the run's state machine, the road streaming and the
 // environments, the object pools, the score ticking and the delayed scene loads.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,11 @@ private:
     Routine PlayParticle(Handle<ParticleEffect> par);
     /// A clone of `original` at the world origin with no rotation, deactivated.
     SceneObject& CloneInactive(const SceneObject& original);
+    /// The first free member of `pool`, else a clone appended to it of `templates[0]`, or of a
+    /// random entry when `randomTemplate`; nullptr (one log line) when there is no template.
+    SceneObject* TakeObject(std::vector<Handle<SceneObject>>& pool,
+                            std::span<const Handle<SceneObject>> templates, bool randomTemplate,
+                            const char* what);
 
     lr::GameState gameState_ = lr::GameState::GameOver;
     bool isRevived_ = false;

@@ -61,6 +61,7 @@ private:
     float DistanceToPlayer() const;
 
     float distance_ = 0;
+    bool hitSinceEnabled_ = false;
 };
 
 }  // namespace lr

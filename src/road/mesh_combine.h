@@ -5,6 +5,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
 #include "road/child_path.h"
 
 namespace lr {

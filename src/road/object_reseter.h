@@ -3,11 +3,13 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
 
 namespace lr {
 
 /// The behaviour on the recycler (scene data: an object behind the player's car carrying a
-/// trigger BoxCollider wide enough to touch every passed road object). While Playing it keeps its Z distance to the
+/// trigger BoxCollider wide enough to touch every passed road object, and a kinematic
+/// RigidBody: a volume without one is scenery, and scenery never meets scenery). While Playing it keeps its Z distance to the
 /// player's car, measured at the first frame. In every state, a volume entering it retires its
 /// object's parent (a segment, or scenery made of child colliders) or, for a top-level object,
 /// the object itself; a retired parent tagged "Finish" has GameManager lay a new segment.

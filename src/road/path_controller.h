@@ -6,6 +6,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/math.h"
 #include "road/child_path.h"
 
@@ -17,7 +18,8 @@ namespace lr {
 /// centre of one lane; the first anchor carries a Renderer as long as the segment (the length
 /// along Z of its world bounds sets how far cars stand from their anchors). Anchors beneath the
 /// segment are re-pointed to the clone's own children when the segment is cloned. A collider on
-/// the root that touches a volume tagged "Respawn" retires the segment.
+/// the root that touches a volume tagged "Respawn" retires the segment (the two volumes meet
+/// only if one is a trigger and one moves, i.e. carries a RigidBody).
 class PathController final : public BehaviourOf<PathController> {
 public:
     /// Lane anchors (scene data), one per lane, in lane order.

@@ -1,0 +1,185 @@
+// GameManager: lifecycle, state machine, music, scene loads, score ticking, screenshot.
+// Road streaming is in game_manager_road.cpp, pools and spawning in game_manager_pools.cpp.
+
+#include "core/game_manager.h"
+
+#include <span>
+#include <system_error>
+
+#include "core/service_lookup.h"
+#include "platform/core/engine.h"
+#include "platform/image/png.h"
+#include "platform/storage/file_io.h"
+#include "platform/system/log.h"
+#include "road/path_controller.h"
+
+namespace lr {
+
+namespace {
+
+void IgnoreGameState(GameState) {}
+
+// The event always holds one do-nothing handler, so a raise never meets an empty list.
+Event<GameState> MakeGameStateChanged() {
+    Event<GameState> event;
+    event.Subscribe(&IgnoreGameState);
+    return event;
+}
+
+// Shown on the game-over screen when no crash picture can be had.
+TextureRef PlaceholderScreenshot() {
+    auto texture = std::make_shared<Texture>(Image::Filled(4, 4, 128, 128, 128, 255));
+    texture->mipmaps = false;
+    texture->wrap = TextureWrap::Clamp;
+    return texture;
+}
+
+}  // namespace
+
+Handle<GameManager> GameManager::Instance;
+Event<GameState> GameManager::GameStateChanged = MakeGameStateChanged();
+bool GameManager::isRestart = false;
+
+GameManager::GameManager(const GameManager& other)
+    : ComponentOf(other),
+      firstPathNumber(other.firstPathNumber),
+      minCarOnOnePath(other.minCarOnOnePath),
+      maxCarOnOnePath(other.maxCarOnOnePath),
+      carSpeed(other.carSpeed),
+      minCarDistance(other.minCarDistance),
+      survivingTime(other.survivingTime),
+      groundColorLerpTime(other.groundColorLerpTime),
+      coinFrequency(other.coinFrequency),
+      healthFrequency(other.healthFrequency),
+      reviveWaitTime(other.reviveWaitTime),
+      carFlashingColor(other.carFlashingColor),
+      carBurningColor(other.carBurningColor),
+      pathTemplate(other.pathTemplate),
+      firstPath(other.firstPath),
+      leftLampTemplate(other.leftLampTemplate),
+      rightLampTemplate(other.rightLampTemplate),
+      moneyPackTemplate(other.moneyPackTemplate),
+      healthPackTemplate(other.healthPackTemplate),
+      carBurningParticleTemplate(other.carBurningParticleTemplate),
+      moneyExplodeParticleTemplate(other.moneyExplodeParticleTemplate),
+      groundMaterial(other.groundMaterial),
+      carTemplates(other.carTemplates),
+      listEnvironmentTemplate(other.listEnvironmentTemplate) {}
+
+void GameManager::Awake() {
+    if (GameManager* older = Instance.Get(); older && older != this)
+        older->GetScene().DestroyImmediate(older->Object());
+    Instance = this;
+}
+
+void GameManager::OnDestroy() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+void GameManager::Start() {
+    GetEngine().SetTargetFrameRate(60);
+    if (ScoreManager* score = ScoreService()) score->Reset();
+    SetGameState(lr::GameState::Prepare);
+    if (CoinManager* coins = CoinService()) coins->ResetCoinsCount();
+    isRevived_ = false;
+
+    MeasureFirstPath();
+    if (SceneObject* first = firstPath.Get())
+        if (auto* path = first->GetComponent<PathController>()) listPathControl.emplace_back(path);
+
+    listEnvironment.assign(listEnvironmentTemplate.size(), EnvironmentData{});
+
+    for (int i = 0; i < firstPathNumber; ++i) CreateNextPath();
+    StartRoutine(ChangeGroundColor());
+    if (isRestart) PlayingGame();
+}
+
+void GameManager::SetGameState(lr::GameState state) {
+    if (state == gameState_) return;
+    gameState_ = state;
+    GameStateChanged.Raise(state);
+}
+
+void GameManager::PlayingGame() {
+    SetGameState(lr::GameState::Playing);
+    StartBackgroundMusic(0.5f);
+    StartRoutine(CountScore());
+    StartRoutine(ChangeEnvironmentIndex());
+}
+
+void GameManager::Revive() {
+    SetGameState(lr::GameState::Revive);
+    StopBackgroundMusic(0.5f);
+}
+
+void GameManager::GameOver() {
+    SetGameState(lr::GameState::GameOver);
+    StopBackgroundMusic(0.5f);
+    isRestart = true;
+}
+
+void GameManager::SetContinueGame() {
+    // The player car's Playing handler reads IsRevived() to put the car back on the road.
+    isRevived_ = true;
+    PlayingGame();
+}
+
+void GameManager::LoadScene(std::string sceneName, float delay) {
+    StartRoutine(LoadingScene(std::move(sceneName), delay));
+}
+
+void GameManager::StartBackgroundMusic(float delay) { StartRoutine(PlayBackgroundMusic(delay)); }
+
+void GameManager::StopBackgroundMusic(float delay) { StartRoutine(PauseBackgroundMusic(delay)); }
+
+Routine GameManager::PlayBackgroundMusic(float delay) {
+    co_await WaitSeconds{delay};
+    if (SoundManager* sound = SoundService(); sound && sound->background.clip)
+        sound->PlayMusic(sound->background, true);
+}
+
+Routine GameManager::PauseBackgroundMusic(float delay) {
+    co_await WaitSeconds{delay};
+    if (SoundManager* sound = SoundService(); sound && sound->background.clip) sound->StopMusic();
+}
+
+Routine GameManager::LoadingScene(std::string sceneName, float delay) {
+    co_await WaitSeconds{delay};
+    GetEngine().LoadScene(sceneName);
+}
+
+Routine GameManager::CountScore() {
+    while (gameState_ == lr::GameState::Playing) {
+        if (ScoreManager* score = ScoreService()) score->AddScore(1);
+        co_await WaitSeconds{1.0f};
+    }
+}
+
+TextureRef GameManager::LoadedScrenshot() {
+    ShareManager* share = ShareService();
+    if (!share) {
+        Log("Screenshot: no share service; showing a placeholder");
+        return PlaceholderScreenshot();
+    }
+    const std::string path = share->ScreenshotFilePath();
+    std::error_code error;
+    std::optional<std::string> bytes = ReadWholeFile(path, error);
+    if (!bytes) {
+        Logf("Screenshot %s could not be read (%s); showing a placeholder", path.c_str(),
+             error.message().c_str());
+        return PlaceholderScreenshot();
+    }
+    PngDecodeResult decoded = DecodePng(std::span<const uint8_t>(
+        reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    if (!decoded.Ok()) {
+        Logf("Screenshot %s is not a picture (%s); showing a placeholder", path.c_str(),
+             decoded.error.c_str());
+        return PlaceholderScreenshot();
+    }
+    auto texture = std::make_shared<Texture>(std::move(*decoded.image));
+    texture->mipmaps = false;
+    texture->wrap = TextureWrap::Clamp;
+    return texture;
+}
+
+}  // namespace lr
