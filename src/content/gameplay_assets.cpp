@@ -1,0 +1,52 @@
+#include "content/gameplay_assets.h"
+
+#include <string>
+
+#include "content/models/car_catalogue.h"
+#include "content/models/pickup_models.h"
+#include "content/models/road_models.h"
+#include "content/textures/content_textures.h"
+
+namespace lr {
+
+MaterialRef MakeMaterial(const char* name, Color color, TextureRef texture) {
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    m->color = color;
+    m->mainTexture = std::move(texture);
+    return m;
+}
+
+GameplayAssets BuildGameplayAssets() {
+    GameplayAssets a;
+    a.roadSurface = BuildRoadSurfaceMesh();
+    a.laneStrip = BuildLaneStripMesh();
+    a.guardRail = BuildGuardRailMesh();
+    a.groundPlane = BuildGroundPlaneMesh();
+    for (int e = 0; e < kEnvironmentCount; ++e)
+        for (int side = 0; side < 2; ++side)
+            for (int v = 0; v < kGroundVariants; ++v)
+                a.props[e][side][v] = BuildGroundPropsMesh(static_cast<Environment>(e),
+                                                           static_cast<RoadSide>(side), v);
+    for (int side = 0; side < 2; ++side) {
+        a.lampPost[side] = BuildLampPostMesh(side == 0);
+        a.lampHead[side] = BuildLampHeadMesh(side == 0);
+    }
+    a.moneyPack = BuildMoneyPackMesh();
+    a.healthPack = BuildHealthPackMesh();
+    for (const TrafficCar& car : TrafficCars())
+        a.traffic.push_back(BuildCarModel(car.shape, car.paint, std::string(car.name).c_str()));
+
+    a.road = MakeMaterial("road", Color::White(), AsphaltTexture());
+    a.ground = MakeMaterial("ground", GroundColor(Environment::Meadow), GroundTexture());
+    a.vertexColor = MakeMaterial("vertex_color", Color::White());
+    a.lampLight = MakeMaterial("lamp_light", Color::White());
+    a.lampLight->emission = Color::Hex(0xfff0b8);
+    a.moneyPackMaterial = MakeMaterial("money_pack", Color::White());
+    a.moneyPackMaterial->emission = Color::Hex(0x4a3500);
+    a.healthPackMaterial = MakeMaterial("health_pack", Color::White());
+    a.healthPackMaterial->emission = Color::Hex(0x2a2a2a);
+    return a;
+}
+
+}  // namespace lr

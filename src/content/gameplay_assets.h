@@ -1,0 +1,38 @@
+#pragma once
+// The meshes and materials of the gameplay scene, made once per scene build and shared by
+// every template and clone (so identical pieces draw as one instanced batch).
+
+#include <array>
+#include <vector>
+
+#include "content/models/car_models.h"
+#include "content/models/scenery_models.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+namespace lr {
+
+struct GameplayAssets {
+    MeshRef roadSurface, laneStrip, guardRail;
+    MeshRef groundPlane;
+    /// props[environment][side][variant]
+    std::array<std::array<std::array<MeshRef, kGroundVariants>, 2>, kEnvironmentCount> props;
+    MeshRef lampPost[2], lampHead[2];  ///< [0] left, [1] right
+    MeshRef moneyPack, healthPack;
+    /// One per traffic look, in TrafficCars() order.
+    std::vector<CarModel> traffic;
+
+    MaterialRef road;         ///< asphalt texture over vertex colours
+    MaterialRef ground;       ///< shared by every ground plane; its colour is the environment's
+    MaterialRef vertexColor;  ///< plain white: props, rails, lamp posts, cars
+    MaterialRef lampLight;    ///< emissive lamp panels
+    MaterialRef moneyPackMaterial, healthPackMaterial;  ///< with a little glow so they pop
+};
+
+/// Builds every mesh and material of the gameplay scene.
+GameplayAssets BuildGameplayAssets();
+
+/// A new material of `color` (optionally textured).
+MaterialRef MakeMaterial(const char* name, Color color, TextureRef texture = {});
+
+}  // namespace lr

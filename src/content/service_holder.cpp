@@ -1,0 +1,89 @@
+#include "content/service_holder.h"
+
+#include <string>
+
+#include "content/gameplay_assets.h"
+#include "content/models/car_catalogue.h"
+#include "content/sounds/background_music_loader.h"
+#include "content/sounds/game_sounds.h"
+#include "content/tuning.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/renderer.h"
+#include "services/character_info.h"
+#include "services/character_manager.h"
+#include "services/coin_manager.h"
+#include "services/score_manager.h"
+#include "services/services_manager.h"
+#include "services/share_manager.h"
+#include "services/sound_manager.h"
+
+namespace lr {
+namespace {
+
+// The catalogue's car templates: mesh, material, price and trail anchors; kept across loads.
+void BuildCatalogue(Scene& scene, CharacterManager& catalogue) {
+    MaterialRef paint = MakeMaterial("player_car", Color::White());
+    for (const CatalogueCar& entry : PlayerCatalogue()) {
+        std::string name(entry.name);
+        CarModel model = BuildCarModel(entry.shape, entry.paint, name.c_str());
+        SceneObject& car = scene.CreateTemplate("Car_" + name);
+        car.AddComponent<MeshHolder>(model.mesh);
+        car.AddComponent<Renderer>(paint).castShadow = true;
+        CharacterInfo& info = car.AddComponent<CharacterInfo>();
+        info.characterName = name;
+        info.characterPrice = entry.price;
+        info.isFree = entry.isFree;
+        SceneObject& left = scene.CreateObject("LeftTrail", &car);
+        left.SetLocalPosition(model.leftTrail);
+        SceneObject& right = scene.CreateObject("RightTrail", &car);
+        right.SetLocalPosition(model.rightTrail);
+        info.leftTrail = &left;
+        info.rightTrail = &right;
+        scene.DontDestroyOnLoad(car);
+        catalogue.characters.emplace_back(&car);
+    }
+}
+
+void SetSounds(SoundManager& sound, const GameSounds& clips) {
+    sound.background.clip = clips.background;
+    sound.button.clip = clips.button;
+    sound.coin.clip = clips.coin;
+    sound.healing.clip = clips.healing;
+    sound.hitCar.clip = clips.hitCar;
+    sound.rewarded.clip = clips.rewarded;
+    sound.unlock.clip = clips.unlock;
+    sound.tick.clip = clips.tick;
+}
+
+}  // namespace
+
+ServicesManager& EnsureServiceHolder(Scene& scene, const GameContent& content) {
+    if (ServicesManager* current = ServicesManager::Instance.Get()) return *current;
+
+    // Built inactive so every service is wired before any of them wakes.
+    SceneObject& holder = scene.CreateObject("Services");
+    holder.SetActive(false);
+
+    SoundManager& sound = holder.AddComponent<SoundManager>();
+    if (content.audio) sound.UseAudioDevice(*content.audio);
+    SetSounds(sound, BuildEffectSounds());
+    holder.AddComponent<BackgroundMusicLoader>();
+
+    ScoreManager& score = holder.AddComponent<ScoreManager>();
+    CoinManager& coins = holder.AddComponent<CoinManager>();
+    coins.initialCoins = tuning::kInitialCoins;
+    ShareManager& share = holder.AddComponent<ShareManager>();
+    CharacterManager& catalogue = holder.AddComponent<CharacterManager>();
+    BuildCatalogue(scene, catalogue);
+
+    ServicesManager& registry = holder.AddComponent<ServicesManager>();
+    registry.soundManager = &sound;
+    registry.scoreManager = &score;
+    registry.coinManager = &coins;
+    registry.shareManager = &share;
+    registry.characterManager = &catalogue;
+    holder.SetActive(true);
+    return registry;
+}
+
+}  // namespace lr

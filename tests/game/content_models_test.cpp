@@ -1,0 +1,110 @@
+// The content's models and catalogue: the player's cars, the traffic, the roadside props and
+// the lamps, checked against the road they are placed beside.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "content/models/car_catalogue.h"
+#include "content/models/road_layout.h"
+#include "content/models/road_models.h"
+#include "content/models/scenery_models.h"
+#include "services/character_info.h"
+
+namespace lr {
+namespace {
+
+using namespace road_layout;
+
+TEST(ContentCatalogue, SixOrMoreCarsWithDistinctNamesAndTheFirstOneFree) {
+    auto cars = PlayerCatalogue();
+    ASSERT_GE(cars.size(), 6u);
+    EXPECT_TRUE(cars.front().isFree) << "a fresh install drives the first car";
+    // Names become preference keys when upper-cased: distinct, and clear of the game's keys.
+    const std::set<std::string> gameKeys = {"BESTSCORE",
+                                            "TARNBY_COINS",
+                                            "MUTEPREFERENCE",
+                                            "MUSICPREFERENCE",
+                                            "TARNBYGAMES_DAILY_REWARD_TIME",
+                                            "TARNBY_CURRENT_CHARACTER",
+                                            "HEALTH_LEVEL_KEY",
+                                            "HEALING_LEVEL_KEY",
+                                            "QUARLE_SAVED_USERNAME"};
+    std::set<std::string> keys;
+    int free = 0;
+    for (const CatalogueCar& car : cars) {
+        SCOPED_TRACE(std::string(car.name));
+        std::string key = CharacterInfo::ToUpper(std::string(car.name));
+        EXPECT_FALSE(key.empty());
+        EXPECT_TRUE(keys.insert(key).second) << "duplicate name";
+        EXPECT_EQ(gameKeys.count(key), 0u);
+        free += car.isFree ? 1 : 0;
+        if (!car.isFree) EXPECT_GT(car.price, 0);
+    }
+    EXPECT_EQ(free, 1);
+}
+
+TEST(ContentCatalogue, CarsAreCompleteModelsOfVariedShapes) {
+    std::set<CarShape> trafficShapes;
+    for (const TrafficCar& car : TrafficCars()) trafficShapes.insert(car.shape);
+    EXPECT_GE(trafficShapes.size(), 5u);
+
+    auto check = [](CarShape shape, const CarPaint& paint, const std::string& name) {
+        SCOPED_TRACE(name);
+        CarModel m = BuildCarModel(shape, paint, name.c_str());
+        ASSERT_TRUE(m.mesh);
+        Bounds b = m.mesh->LocalBounds();
+        // Stands on the ground, nose along +Z, fits a 3.5 lane.
+        EXPECT_NEAR(b.center.y - b.extents.y, 0.0f, 0.02f);
+        EXPECT_GT(b.Size().z, b.Size().x);
+        EXPECT_LT(b.Size().x, kLaneWidth - 0.8f);
+        // Trail anchors under the rear tyres, one each side.
+        EXPECT_LT(m.leftTrail.x, 0.0f);
+        EXPECT_GT(m.rightTrail.x, 0.0f);
+        EXPECT_LT(m.leftTrail.z, 0.0f);
+        EXPECT_EQ(m.mesh->colors.size(), m.mesh->positions.size());
+    };
+    for (const TrafficCar& car : TrafficCars()) check(car.shape, car.paint, std::string(car.name));
+    for (const CatalogueCar& car : PlayerCatalogue())
+        check(car.shape, car.paint, std::string(car.name));
+}
+
+TEST(ContentScenery, PropsStayOnTheirGroundPieceAndOffTheRoad) {
+    const float inner = kGroundWidth * 0.5f;  // the kerb's outer edge, in piece-local x
+    for (int e = 0; e < kEnvironmentCount; ++e)
+        for (RoadSide side : {RoadSide::Left, RoadSide::Right})
+            for (int v = 0; v < kGroundVariants; ++v) {
+                auto environment = static_cast<Environment>(e);
+                SCOPED_TRACE(std::string(EnvironmentName(environment)) +
+                             (side == RoadSide::Left ? " left " : " right ") + std::to_string(v));
+                MeshRef props = BuildGroundPropsMesh(environment, side, v);
+                ASSERT_TRUE(props);
+                EXPECT_GT(props->TriangleCount(), 100u);
+                Bounds b = props->LocalBounds();
+                float towardRoad =
+                    side == RoadSide::Left ? b.center.x + b.extents.x : -(b.center.x - b.extents.x);
+                EXPECT_LT(towardRoad, inner - 0.5f);
+                EXPECT_GE(b.center.y - b.extents.y, -0.1f);
+            }
+}
+
+TEST(ContentScenery, LampsStandBesideTheRoadAndLightIt) {
+    // The game puts a lamp one step outside its ground piece.
+    for (bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        float lampX = (left ? -1.0f : 1.0f) * (kGroundOffset + kLampStep);
+        Bounds pole = BuildLampPostMesh(left)->LocalBounds();
+        Bounds head = BuildLampHeadMesh(left)->LocalBounds();
+        float poleX = lampX + LampPoleCenter(left).x;
+        EXPECT_GT(std::fabs(poleX), kRoadHalfWidth) << "the pole stands off the road";
+        EXPECT_LT(std::fabs(poleX), kRoadHalfWidth + 2.0f);
+        EXPECT_LT(std::fabs(lampX + head.center.x), kAsphaltHalfWidth) << "the light hangs over it";
+        EXPECT_GT(head.center.y, 5.0f);
+        EXPECT_GT(pole.Size().y, 6.0f);
+    }
+}
+
+}  // namespace
+}  // namespace lr

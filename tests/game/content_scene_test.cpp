@@ -1,0 +1,314 @@
+// The gameplay scene as built by the content: the road segment's measurements, what every
+// template carries for the behaviours that use it, and the scene running headless.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/models/car_catalogue.h"
+#include "content/models/road_layout.h"
+#include "content/scenes.h"
+#include "content/sounds/background_music_loader.h"
+#include "content/tuning.h"
+#include "core/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/renderer.h"
+#include "platform/render/trail.h"
+#include "platform/storage/preference_store.h"
+#include "platform/system/paths.h"
+#include "player/player_controller.h"
+#include "road/camera_controller.h"
+#include "road/car_controller.h"
+#include "road/item_controller.h"
+#include "road/object_reseter.h"
+#include "road/path_controller.h"
+#include "services/character_info.h"
+#include "services/character_manager.h"
+#include "services/services_manager.h"
+#include "services/sound_manager.h"
+
+namespace lr {
+namespace {
+
+using namespace road_layout;
+constexpr float kDt = 1.0f / 60.0f;
+
+class ContentScene : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static int counter = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("lanerush-content-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(dir_);
+        SetCacheDirectory(dir_ / "cache");
+        prefs_ = std::make_unique<PreferenceStore>(dir_ / "preferences.json");
+        PreferenceStore::Override(prefs_.get());
+        GameManager::isRestart = false;
+        engine_ = std::make_unique<Engine>();
+        engine_->AddSystem(physics_);
+        RegisterScenes(*engine_, {});
+        ASSERT_TRUE(engine_->LoadSceneNow("Gameplay"));
+        gm_ = GameManager::Instance.Get();
+        ASSERT_NE(gm_, nullptr);
+    }
+    void TearDown() override {
+        engine_.reset();
+        PreferenceStore::Override(nullptr);
+        prefs_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) engine_->Frame(kDt);
+    }
+    Scene& GetScene() { return engine_->GetScene(); }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    PhysicsSystem physics_;
+    std::unique_ptr<Engine> engine_;
+    GameManager* gm_ = nullptr;
+};
+
+bool Near(float a, float b) {
+    return std::fabs(a - b) < 1e-3f;
+}
+
+TEST_F(ContentScene, RoadSegmentIsFortyLongWithFourLanesAnchoredAtTheirCentres) {
+    SceneObject& segment = *gm_->firstPath.Get();
+    EXPECT_TRUE(segment.CompareTag("Finish"));
+    Renderer* road = segment.Child(0).GetComponent<Renderer>();
+    ASSERT_NE(road, nullptr);
+    Bounds bounds = road->WorldBounds();
+    EXPECT_TRUE(Near(bounds.Size().z, 40.0f));
+    EXPECT_TRUE(Near(bounds.Size().x * 2.5f, kGroundOffset));
+
+    PathController* path = segment.GetComponent<PathController>();
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->paths.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SceneObject* anchor = path->paths[i].Get();
+        ASSERT_NE(anchor, nullptr);
+        EXPECT_EQ(anchor->Parent(), &segment) << "anchors point into the segment itself";
+        Vec3 p = anchor->Position();
+        EXPECT_TRUE(Near(p.x, -7.0f + 3.5f * (static_cast<float>(i) + 0.5f))) << i;
+        EXPECT_TRUE(Near(p.z, 20.0f)) << i;
+        if (i > 0) EXPECT_TRUE(Near(p.x - path->paths[i - 1]->Position().x, 3.5f));
+    }
+    Renderer* lane = path->paths[0]->GetComponent<Renderer>();
+    ASSERT_NE(lane, nullptr);
+    EXPECT_TRUE(Near(lane->WorldBounds().Size().z, 40.0f));
+
+    // Both walls run the length of the segment, one on each side of the lanes.
+    for (const char* tag : {"LeftWall", "RightWall"}) {
+        SCOPED_TRACE(tag);
+        SceneObject* wall = nullptr;
+        for (SceneObject* child : segment.Children())
+            if (child->CompareTag(tag)) wall = child;
+        ASSERT_NE(wall, nullptr);
+        auto* box = wall->GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->IsTrigger());
+        Bounds b = box->WorldBounds();
+        EXPECT_TRUE(Near(b.Size().z, 40.0f));
+        float inner = tag[0] == 'L' ? b.center.x + b.extents.x : b.center.x - b.extents.x;
+        EXPECT_GT(std::fabs(inner), kLanesHalfWidth);
+        EXPECT_LT(std::fabs(inner), kLanesHalfWidth + 1.5f);
+    }
+}
+
+// What each behaviour reads from the objects it is given.
+struct Needs {
+    const char* what;
+    SceneObject* object;
+    const char* tag = nullptr;
+    bool renderer = true;
+    bool boxTrigger = false;       // a BoxCollider trigger on the object itself
+    bool meshTriggerBody = false;  // MeshCollider trigger + kinematic RigidBody with mass
+    bool rootCollider = false;     // any collider on the root (the recycler retires it)
+    bool noChildren = false;
+};
+
+void Check(const Needs& n) {
+    SCOPED_TRACE(n.what);
+    ASSERT_NE(n.object, nullptr);
+    if (n.tag) EXPECT_TRUE(n.object->CompareTag(n.tag));
+    if (n.renderer) {
+        EXPECT_NE(n.object->GetComponent<Renderer>(), nullptr);
+        auto* holder = n.object->GetComponent<MeshHolder>();
+        ASSERT_NE(holder, nullptr);
+        ASSERT_TRUE(holder->SharedMesh());
+        EXPECT_GT(holder->SharedMesh()->TriangleCount(), 0u);
+    }
+    if (n.boxTrigger) {
+        auto* box = n.object->GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->IsTrigger());
+    }
+    if (n.meshTriggerBody) {
+        auto* mesh = n.object->GetComponent<MeshCollider>();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_TRUE(mesh->IsTrigger());
+        EXPECT_TRUE(mesh->SharedMesh());
+        auto* body = n.object->GetComponent<RigidBody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->IsKinematic());
+        EXPECT_GT(body->Mass(), 0.0f);
+    }
+    if (n.rootCollider) EXPECT_NE(n.object->GetComponent<Collider>(), nullptr);
+    if (n.noChildren) EXPECT_EQ(n.object->ChildCount(), 0u);
+}
+
+TEST_F(ContentScene, EveryTemplateCarriesWhatItsBehaviourNeeds) {
+    std::vector<Needs> table = {
+        {"left lamp", gm_->leftLampTemplate.Get(), nullptr, true, true, false, true},
+        {"right lamp", gm_->rightLampTemplate.Get(), nullptr, true, true, false, true},
+        {"money pack", gm_->moneyPackTemplate.Get(), nullptr, true, true},
+        {"health pack", gm_->healthPackTemplate.Get(), nullptr, true, true},
+    };
+    for (const auto& car : gm_->carTemplates)
+        table.push_back({"traffic car", car.Get(), "NPCcar", true, false, true, true, true});
+    for (const EnvironmentData& env : gm_->listEnvironmentTemplate)
+        for (const auto* side : {&env.listLeftGround, &env.listRightGround})
+            for (const auto& ground : *side)
+                table.push_back({"ground piece", ground.Get(), nullptr, false, false, false, true});
+    SceneObject* player = &PlayerController::Instance->Object();
+    table.push_back({"player car", player, "Player", true, false, true});
+    for (const Needs& n : table) Check(n);
+
+    EXPECT_GE(gm_->carTemplates.size(), 5u);
+    EXPECT_EQ(gm_->moneyPackTemplate->GetComponent<ItemController>()->itemType,
+              ItemType::MoneyPack);
+    EXPECT_EQ(gm_->healthPackTemplate->GetComponent<ItemController>()->itemType,
+              ItemType::HealthPack);
+    for (const auto& car : gm_->carTemplates)
+        EXPECT_NE(car->GetComponent<CarController>(), nullptr);
+    EXPECT_NE(gm_->pathTemplate.Get(), nullptr);
+    EXPECT_TRUE(gm_->pathTemplate->IsTemplate());
+    EXPECT_NE(gm_->carBurningParticleTemplate.Get(), nullptr);
+    EXPECT_NE(gm_->moneyExplodeParticleTemplate.Get(), nullptr);
+
+    // At least three environments, each with its own ground colour and grounds on both sides
+    // drawn with the one shared ground material.
+    ASSERT_GE(gm_->listEnvironmentTemplate.size(), 3u);
+    ASSERT_TRUE(gm_->groundMaterial);
+    for (size_t i = 0; i < gm_->listEnvironmentTemplate.size(); ++i) {
+        const EnvironmentData& env = gm_->listEnvironmentTemplate[i];
+        EXPECT_FALSE(env.listLeftGround.empty());
+        EXPECT_FALSE(env.listRightGround.empty());
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(env.groundColor, gm_->listEnvironmentTemplate[j].groundColor);
+        std::vector<Renderer*> renderers;
+        env.listLeftGround.front()->GetComponentsInChildren(renderers, true);
+        bool shared = false;
+        for (Renderer* r : renderers) shared |= r->SharedMaterial() == gm_->groundMaterial;
+        EXPECT_TRUE(shared) << "environment " << i;
+    }
+}
+
+TEST_F(ContentScene, PlayerCameraRecyclerAndRespawnStandWhereTheBehavioursExpect) {
+    PlayerController* player = PlayerController::Instance.Get();
+    ASSERT_NE(player, nullptr);
+    for (const auto* ref : {&player->leftTrailTrans, &player->rightTrailTrans}) {
+        ASSERT_TRUE(*ref);
+        EXPECT_EQ((*ref)->Parent(), &player->Object());
+    }
+    for (const auto* ref : {&player->starEffect, &player->auraEffect, &player->carBurningEffect}) {
+        ASSERT_TRUE(*ref);
+        EXPECT_NE((*ref)->GetComponentInChildren<ParticleEffect>(true), nullptr);
+    }
+    ASSERT_TRUE(player->trailTemplate);
+    EXPECT_TRUE(player->trailTemplate->IsTemplate());
+    EXPECT_NE(player->trailTemplate->GetComponentInChildren<Trail>(true), nullptr);
+
+    Vec3 car = player->Object().Position();
+    Camera* camera = Camera::Main(GetScene());
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->Object().CompareTag("MainCamera"));
+    EXPECT_NE(camera->Object().GetComponent<CameraController>(), nullptr);
+    EXPECT_LT(camera->Object().Position().z, car.z);
+    EXPECT_GT(camera->Object().Position().y, car.y + 2.0f);
+    // The car is in view, in the lower half of the screen.
+    Vec3 seen = camera->WorldToViewportPoint(car);
+    EXPECT_GT(seen.z, 0.0f);
+    EXPECT_NEAR(seen.x, 0.5f, 0.05f);
+    EXPECT_GT(seen.y, 0.05f);
+    EXPECT_LT(seen.y, 0.5f);
+
+    ObjectReseter* recycler = GetScene().FindComponent<ObjectReseter>();
+    ASSERT_NE(recycler, nullptr);
+    auto* volume = recycler->Object().GetComponent<BoxCollider>();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_TRUE(volume->IsTrigger());
+    ASSERT_NE(recycler->Object().GetComponent<RigidBody>(), nullptr);
+    EXPECT_TRUE(recycler->Object().GetComponent<RigidBody>()->IsKinematic());
+    // Far enough behind that a segment it touches lies wholly behind the camera.
+    float behind = car.z - recycler->Object().Position().z;
+    EXPECT_GE(behind, kSegmentLength + (car.z - camera->Object().Position().z));
+
+    SceneObject* respawn = GetScene().FindWithTag("Respawn");
+    ASSERT_NE(respawn, nullptr);
+    auto* respawnBox = respawn->GetComponent<BoxCollider>();
+    ASSERT_NE(respawnBox, nullptr);
+    EXPECT_TRUE(respawnBox->IsTrigger());
+    Bounds a = volume->WorldBounds(), b = respawnBox->WorldBounds();
+    bool overlap = std::fabs(a.center.x - b.center.x) <= a.extents.x + b.extents.x &&
+                   std::fabs(a.center.y - b.center.y) <= a.extents.y + b.extents.y &&
+                   std::fabs(a.center.z - b.center.z) <= a.extents.z + b.extents.z;
+    EXPECT_FALSE(overlap) << "the recycler would retire the Respawn volume";
+}
+
+TEST_F(ContentScene, ServicesAreBuiltOnceAndSurviveReloads) {
+    ServicesManager* registry = ServicesManager::Instance.Get();
+    ASSERT_NE(registry, nullptr);
+    ASSERT_NE(registry->CharacterManager(), nullptr);
+    EXPECT_EQ(registry->CharacterManager()->Count(), static_cast<int>(PlayerCatalogue().size()));
+    SoundManager* sound = registry->SoundManager();
+    ASSERT_NE(sound, nullptr);
+    for (const Sound* s : {&sound->button, &sound->coin, &sound->healing, &sound->hitCar,
+                           &sound->rewarded, &sound->unlock, &sound->tick})
+        EXPECT_TRUE(s->clip);
+    // The music arrives once the first frame is on screen.
+    Step(3);
+    EXPECT_TRUE(sound->background.clip);
+
+    ASSERT_TRUE(engine_->LoadSceneNow("Gameplay"));
+    size_t objects = GetScene().ObjectCount();
+    ASSERT_TRUE(engine_->LoadSceneNow("Gameplay"));
+    EXPECT_EQ(ServicesManager::Instance.Get(), registry);
+    EXPECT_EQ(GetScene().ObjectCount(), objects) << "a reload must not pile up templates";
+    for (int i = 0; i < registry->CharacterManager()->Count(); ++i)
+        EXPECT_NE(registry->CharacterManager()->Info(i), nullptr) << i;
+}
+
+TEST_F(ContentScene, RunStreamsTheRoadAndRetiresWhatThePlayerPassed) {
+    Step(3);
+    EXPECT_EQ(gm_->GameState(), GameState::Prepare);
+    EXPECT_EQ(gm_->SegmentsLaid(), tuning::kFirstPathNumber);
+    SceneObject* first = gm_->firstPath.Get();
+    gm_->PlayingGame();
+    Step(8 * 60);
+    // The first segment was passed, retired and taken again from the pool for the road ahead;
+    // the pool stays as small as the stretch of road in play.
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(first->Position().z, 2 * kSegmentLength);
+    EXPECT_LE(gm_->listPathControl.size(), static_cast<size_t>(tuning::kFirstPathNumber + 3));
+    // About 8 s at 40 units/s: every retired segment was replaced by one ahead.
+    EXPECT_GT(gm_->SegmentsLaid(), tuning::kFirstPathNumber + 5);
+    Vec3 car = PlayerController::Instance->Object().Position();
+    EXPECT_GT(gm_->pathPos.z - car.z, 150.0f) << "road still reaches past the fog";
+    EXPECT_GT(gm_->listCarControl.size(), 0u);
+}
+
+}  // namespace
+}  // namespace lr
