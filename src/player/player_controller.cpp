@@ -87,7 +87,7 @@ void PlayerController::OnDisable() {
 }
 
 void PlayerController::Start() {
-    PlayerPrepare();
+    if (!prepared_) PlayerPrepare();
 }
 
 void PlayerController::SetPlayerState(lr::PlayerState state) {
@@ -97,10 +97,15 @@ void PlayerController::SetPlayerState(lr::PlayerState state) {
 }
 
 void PlayerController::GameManager_GameStateChanged(GameState state) {
-    if (state == GameState::Playing) PlayerLiving();
+    if (state != GameState::Playing) return;
+    // A restarted run enters Playing at the game controller's first frame, which may come
+    // before the car's own: the car gets ready first, or it would fall back to Prepare.
+    if (!prepared_) PlayerPrepare();
+    PlayerLiving();
 }
 
 void PlayerController::PlayerPrepare() {
+    prepared_ = true;
     SetPlayerState(lr::PlayerState::Prepare);
     SceneObject& self = Object();
     render_ = self.GetComponent<Renderer>();

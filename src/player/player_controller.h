@@ -157,6 +157,7 @@ class PlayerController final : public BehaviourOf<PlayerController> {
     bool hitLeftWall_ = false;
     bool hitRightWall_ = false;
     bool isAdjustingHealth_ = false;
+    bool prepared_ = false;
     RoutineHandle flashing_;
 
     // Steering edges of the arrow keys (the pointer reports its own).

@@ -39,6 +39,23 @@ TEST_F(PlayerDriving, PrepareDressesTheCarAsTheSelectedCatalogueCar) {
     EXPECT_EQ(player->LeftTrail(), nullptr);
 }
 
+TEST_F(PlayerDriving, ARestartedRunDrivesAtOnceWhicheverStartsFirst) {
+    // After a game over the game controller enters Playing at its first frame; here it starts
+    // before the car does.
+    Restart();
+    GameManager::isRestart = true;
+    Build();
+    EXPECT_EQ(game->GameState(), GameState::Playing);
+    EXPECT_EQ(player->PlayerState(), PlayerState::Living);
+    EXPECT_FLOAT_EQ(player->CurrentHealth(), 30.0f);
+    EXPECT_EQ(Car().GetComponent<MeshHolder>()->SharedMesh(), carMesh);
+    Step(60);
+    EXPECT_FLOAT_EQ(player->MovingSpeed(), 40.0f);
+    services.score->AddScore(60 - services.score->Score());
+    Step();
+    EXPECT_FLOAT_EQ(player->MovingSpeed(), 45.0f);
+}
+
 TEST_F(PlayerDriving, TurnsRightUpToTheLimitIn38FramesAndMovesAlongItsHeading) {
     PlayAndRamp();
     ASSERT_FLOAT_EQ(player->MovingSpeed(), 40.0f);
