@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/game_app.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
         std::fputs(lr::UsageText().c_str(), parsed.helpRequested ? stdout : stderr);
         return parsed.helpRequested ? 0 : 2;
     }
-    return 0;
+    lr::GameApp app(*parsed.options);
+    return app.Run();
 }

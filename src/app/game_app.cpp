@@ -1,0 +1,184 @@
+#include "app/game_app.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "app/autopilot.h"
+#include "app/run_recorder.h"
+#include "content/scenes.h"
+#include "platform/audio/sdl_mixer_device.h"
+#include "platform/physics/physics_system.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen_capture.h"
+#include "platform/render/window.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/preference_store.h"
+#include "platform/system/log.h"
+#include "platform/system/paths.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
+
+namespace lr {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+    // The scene goes first: its objects still talk to the systems and the audio device.
+    engine_.reset();
+    systems_.clear();
+    audio_.reset();
+    window_.reset();
+}
+
+bool GameApp::Prepare() {
+    if (!options_.dataDir.empty()) SetDataDirectory(options_.dataDir);
+    if (!options_.cacheDir.empty()) SetCacheDirectory(options_.cacheDir);
+
+    std::vector<ScriptAction> actions;
+    bool wantsPictures = false;
+    if (!options_.scriptFile.empty()) {
+        std::optional<std::string> text = ReadWholeFile(options_.scriptFile);
+        if (!text) {
+            Logf("cannot read the script '%s'", options_.scriptFile.c_str());
+            return false;
+        }
+        ScriptParseResult parsed = ParseScript(*text);
+        if (!parsed.Ok()) {
+            Logf("script '%s' refused: %s", options_.scriptFile.c_str(), parsed.error.c_str());
+            return false;
+        }
+        actions = std::move(parsed.actions);
+        for (const auto& a : actions) wantsPictures |= a.verb == ScriptVerb::Screenshot;
+    }
+
+    // Headless runs draw only when a picture is asked for, and then without any display.
+    bool graphics = !options_.headless || wantsPictures;
+    if (options_.headless) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (graphics) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    engine_ = std::make_unique<Engine>();
+    engine_->SetScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+    if (graphics) {
+        WindowOptions wo;
+        wo.width = options_.width;
+        wo.height = options_.height;
+        wo.fullscreen = options_.fullscreen;
+        wo.vsync = !options_.headless;
+        window_ = Window::Create(wo);
+        if (!window_) return false;
+        engine_->SetScreenSize(window_->DrawableSize());
+    }
+
+    audio_ = std::make_unique<SdlMixerDevice>();
+    audio_->Open();
+
+    auto physics = std::make_unique<PhysicsSystem>();
+    auto ui = std::make_unique<UiSystem>();
+    engine_->AddSystem(*physics);
+    engine_->AddSystem(*ui);
+    // Without a window the renderer draws nothing but still ages particle effects, and the
+    // capture reports that there is no picture.
+    auto render = std::make_unique<RenderSystem>();
+    render->AddOverlay(*ui);
+    engine_->AddSystem(*render);
+    auto captureSystem = std::make_unique<ScreenCapture>();
+    engine_->AddSystem(*captureSystem);
+    ScreenCapture* capture = captureSystem.get();
+    systems_.push_back(std::move(physics));
+    systems_.push_back(std::move(ui));
+    systems_.push_back(std::move(render));
+    systems_.push_back(std::move(captureSystem));
+    if (!actions.empty()) {
+        ScriptHooks hooks;
+        Engine* engine = engine_.get();
+        hooks.buttonCentre = [engine](const std::string& name) -> std::optional<Vec2> {
+            if (UiButton* b = FindActiveButton(engine->GetScene(), name)) return b->ScreenCenter();
+            return std::nullopt;
+        };
+        hooks.screenshot = [capture](const std::string& file) {
+            capture->RequestToFile(file);
+        };
+        hooks.quit = [this] { quit_ = true; };
+        script_.emplace(std::move(actions), std::move(hooks));
+    }
+
+    GameContent content;
+    content.audio = audio_.get();
+    content.leaderboardUrl = options_.leaderboardUrl;
+    RegisterScenes(*engine_, content);
+    recorder_ = std::make_unique<RunRecorder>(*engine_);
+    if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(*engine_);
+    return engine_->LoadSceneNow("Gameplay");
+}
+
+void GameApp::RunFrame(float dt, float realDt) {
+    Input& input = engine_->GetInput();
+    double frameTime = engine_->Time().time + dt;
+    if (script_) script_->BeforeFrame(frameTime, input, engine_->ScreenSize());
+    if (autopilot_) autopilot_->BeforeFrame(input);
+    auto start = Clock::now();
+    engine_->Frame(dt, realDt);
+    stats_.Add(MillisecondsSince(start));
+    recorder_->AfterFrame();
+    ++frames_;
+}
+
+int GameApp::Start() {
+    if (Prepare()) return 0;
+    // Without an engine the input was refused (script); with one, graphics failed.
+    return engine_ == nullptr ? 2 : 1;
+}
+
+int GameApp::Run() {
+    if (int status = Start(); status != 0) return status;
+    auto last = Clock::now();
+    while (!quit_ && !engine_->QuitRequested()) {
+        if (options_.frames >= 0 && frames_ >= options_.frames) break;
+        if (window_) {
+            if (!window_->PollEvents(engine_->GetInput())) break;
+            if (window_->TakeResized()) engine_->SetScreenSize(window_->DrawableSize());
+        }
+        auto now = Clock::now();
+        auto realDt = static_cast<float>(std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (options_.headless) {
+            RunFrame(options_.dt, options_.dt);
+        } else {
+            // A stall (window dragged, debugger) must not become one giant simulation step.
+            RunFrame(std::min(realDt, 0.1f), realDt);
+        }
+        if (window_) window_->SwapBuffers();
+        if (!options_.headless && window_ && !window_->VsyncEnabled() && engine_->TargetFrameRate() > 0) {
+            auto budget = std::chrono::duration<double>(1.0 / engine_->TargetFrameRate());
+            auto spent = Clock::now() - now;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    Finish();
+    return 0;
+}
+
+void GameApp::Finish() {
+    PreferenceStore::Instance().Save();
+    WriteReport();
+}
+
+void GameApp::WriteReport() const {
+    if (options_.reportFile.empty()) return;
+    std::string json = recorder_->ToJson(frames_, stats_);
+    if (!WriteWholeFile(options_.reportFile, json)) Logf("report not written to '%s'", options_.reportFile.c_str());
+}
+
+}  // namespace lr

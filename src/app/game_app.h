@@ -1,0 +1,57 @@
+#pragma once
+// The frame-loop driver: builds the engine and its systems, loads the first scene and runs
+// frames in a window or headless until quit, the frame limit or the end of the script.
+
+#include <memory>
+#include <optional>
+
+#include "app/command_line.h"
+#include "app/frame_stats.h"
+#include "app/script_player.h"
+#include "platform/core/engine.h"
+
+namespace lr {
+
+class Window;
+class AudioDevice;
+class FrameSystem;
+
+/// One run of the game. Create, Run once, destroy.
+class GameApp {
+public:
+    explicit GameApp(Options options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    /// Runs the game; returns the process exit status (0 ok, 1 no graphics, 2 bad input).
+    int Run();
+
+    /// Sets everything up and loads the first scene; returns 0 or the exit status of Run().
+    /// For benchmarks and tests that step the frames themselves.
+    int Start();
+    /// One headless frame of the configured frame time (script and autopilot included).
+    void StepHeadless() { RunFrame(options_.dt, options_.dt); }
+    Engine& GetEngine() { return *engine_; }
+    const FrameStats& Stats() const { return stats_; }
+
+private:
+    bool Prepare();
+    void RunFrame(float dt, float realDt);
+    void Finish();
+    void WriteReport() const;
+
+    Options options_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::vector<std::unique_ptr<FrameSystem>> systems_;
+    std::optional<ScriptPlayer> script_;
+    std::unique_ptr<class Autopilot> autopilot_;
+    std::unique_ptr<class RunRecorder> recorder_;
+    FrameStats stats_;
+    long long frames_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace lr

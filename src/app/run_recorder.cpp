@@ -1,0 +1,113 @@
+#include "app/run_recorder.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/frame_stats.h"
+#include "core/game_manager.h"
+#include "platform/core/engine.h"
+#include "player/data_controller.h"
+#include "player/player_controller.h"
+#include "services/coin_manager.h"
+#include "services/score_manager.h"
+#include "services/services_manager.h"
+
+namespace lr {
+
+namespace {
+
+RunRecorder* gRecorder = nullptr;
+
+void OnGameStateChanged(GameState state);
+
+const char* StateName(GameState s) {
+    switch (s) {
+        case GameState::Prepare: return "Prepare";
+        case GameState::Playing: return "Playing";
+        case GameState::Revive: return "Revive";
+        case GameState::GameOver: return "GameOver";
+    }
+    return "?";
+}
+
+}  // namespace
+
+RunRecorder::RunRecorder(Engine& engine) : engine_(engine) {
+    gRecorder = this;
+    GameManager::GameStateChanged.Subscribe(&OnGameStateChanged);
+    changes_.reserve(256);
+}
+
+RunRecorder::~RunRecorder() {
+    GameManager::GameStateChanged.Unsubscribe(&OnGameStateChanged);
+    gRecorder = nullptr;
+}
+
+namespace {
+void OnGameStateChanged(GameState state) {
+    if (gRecorder) gRecorder->RecordState(state);
+}
+}  // namespace
+
+void RunRecorder::RecordState(GameState state) { changes_.push_back({engine_.Time().time, state}); }
+
+void RunRecorder::AfterFrame() {
+    GameManager* gm = GameManager::Instance.Get();
+    if (!gm) return;
+    // Pool sizes only grow within a scene; a new scene starts new pools, so keep the largest.
+    auto note = [this](const char* name, size_t size) {
+        for (auto& [n, s] : pools_)
+            if (n == name) {
+                s = std::max(s, size);
+                return;
+            }
+        pools_.emplace_back(name, size);
+    };
+    note("listPathControl", gm->listPathControl.size());
+    note("listCarControl", gm->listCarControl.size());
+    note("listLeftLamp", gm->listLeftLamp.size());
+    note("listRightLamp", gm->listRightLamp.size());
+    note("listMoneyPack", gm->listMoneyPack.size());
+    note("listHealthPack", gm->listHealthPack.size());
+    note("listCarBurningParticle", gm->listCarBurningParticle.size());
+    note("listMoneyExplodeParticle", gm->listMoneyExplodeParticle.size());
+    size_t left = 0, right = 0;
+    for (const auto& env : gm->listEnvironment) {
+        left += env.listLeftGround.size();
+        right += env.listRightGround.size();
+    }
+    note("listLeftGround", left);
+    note("listRightGround", right);
+    if (gm->SegmentsLaid() < segmentsLaid_) totalSegmentsLaid_ += segmentsLaid_;
+    segmentsLaid_ = gm->SegmentsLaid();
+}
+
+std::string RunRecorder::ToJson(long long frames, const FrameStats& stats) const {
+    using nlohmann::json;
+    json j;
+    j["frames"] = frames;
+    j["gameSeconds"] = engine_.Time().time;
+    j["scene"] = engine_.GetScene().Name();
+    GameManager* gm = GameManager::Instance.Get();
+    j["state"] = gm ? StateName(gm->GameState()) : "none";
+    ServicesManager* services = ServicesManager::Instance.Get();
+    ScoreManager* score = services ? services->ScoreManager() : nullptr;
+    CoinManager* coins = services ? services->CoinManager() : nullptr;
+    j["score"] = score ? score->Score() : 0;
+    j["bestScore"] = score ? score->BestScore() : 0;
+    j["coins"] = coins ? coins->Coins() : 0;
+    PlayerController* player = PlayerController::Instance.Get();
+    j["health"] = player ? player->CurrentHealth() : 0.0f;
+    j["maxHealth"] = DataController::Get_Health_Value();
+    j["segmentsLaid"] = totalSegmentsLaid_ + segmentsLaid_;
+    json pools = json::object();
+    for (const auto& [name, size] : pools_) pools[name] = size;
+    j["pools"] = pools;
+    json changes = json::array();
+    for (const auto& c : changes_) changes.push_back({{"t", c.t}, {"state", StateName(c.state)}});
+    j["stateChanges"] = changes;
+    j["frameMs"] = {{"p50", stats.Quantile(0.5)}, {"p99", stats.Quantile(0.99)}, {"max", stats.Max()}};
+    j["peakRssMb"] = PeakRssMegabytes();
+    return j.dump(2) + "\n";
+}
+
+}  // namespace lr

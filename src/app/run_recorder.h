@@ -1,0 +1,42 @@
+#pragma once
+// Records what the --report file tells about a run.
+
+#include <string>
+#include <vector>
+
+#include "core/game_state.h"
+
+namespace lr {
+
+class Engine;
+class FrameStats;
+
+/// Follows the game controller's state changes and reads the stores at exit.
+class RunRecorder {
+public:
+    explicit RunRecorder(Engine& engine);
+    ~RunRecorder();
+    RunRecorder(const RunRecorder&) = delete;
+    RunRecorder& operator=(const RunRecorder&) = delete;
+
+    /// Samples what may be gone by exit (pool sizes of the scene's controller).
+    void AfterFrame();
+    /// The report as JSON.
+    std::string ToJson(long long frames, const FrameStats& stats) const;
+
+    /// Notes a state change at the current game time (subscribed to GameStateChanged).
+    void RecordState(GameState state);
+
+private:
+    struct Change {
+        double t;
+        GameState state;
+    };
+    Engine& engine_;
+    std::vector<Change> changes_;
+    std::vector<std::pair<std::string, size_t>> pools_;
+    int segmentsLaid_ = 0;
+    int totalSegmentsLaid_ = 0;
+};
+
+}  // namespace lr
