@@ -128,9 +128,13 @@ void GameManager::LoadScene(std::string sceneName, float delay) {
     StartRoutine(LoadingScene(std::move(sceneName), delay));
 }
 
-void GameManager::StartBackgroundMusic(float delay) { StartRoutine(PlayBackgroundMusic(delay)); }
+void GameManager::StartBackgroundMusic(float delay) {
+    StartRoutine(PlayBackgroundMusic(delay));
+}
 
-void GameManager::StopBackgroundMusic(float delay) { StartRoutine(PauseBackgroundMusic(delay)); }
+void GameManager::StopBackgroundMusic(float delay) {
+    StartRoutine(PauseBackgroundMusic(delay));
+}
 
 Routine GameManager::PlayBackgroundMusic(float delay) {
     co_await WaitSeconds{delay};
@@ -169,8 +173,8 @@ TextureRef GameManager::LoadedScrenshot() {
              error.message().c_str());
         return PlaceholderScreenshot();
     }
-    PngDecodeResult decoded = DecodePng(std::span<const uint8_t>(
-        reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    PngDecodeResult decoded = DecodePng(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
     if (!decoded.Ok()) {
         Logf("Screenshot %s is not a picture (%s); showing a placeholder", path.c_str(),
              decoded.error.c_str());

@@ -41,7 +41,7 @@ class PathController;
 /// All calls happen on the frame-loop thread. Transitions do not check the current state; a
 /// transition to the state already held raises no event but still performs its other steps.
 class GameManager final : public BehaviourOf<GameManager> {
-public:
+  public:
     // --- Class-level members ------------------------------------------------------------
     /// The controller in charge; none when there is no live controller. A newer controller
     /// destroys the older one's scene object at once when it is created.
@@ -62,16 +62,16 @@ public:
     int SegmentsLaid() const { return segmentsLaid_; }
 
     // --- Tuning (construction defaults; scene data may set others) -----------------------
-    int firstPathNumber = 5;          ///< segments laid at the first frame
-    int minCarOnOnePath = 1;          ///< fewest traffic cars per segment (not in Prepare)
-    int maxCarOnOnePath = 3;          ///< most traffic cars per segment, inclusive
-    float carSpeed = 15;              ///< units per second handed to every spawned car
-    float minCarDistance = 50;        ///< player distance at which a spawned car starts driving
-    int survivingTime = 30;           ///< score points between environment changes (>= 1)
-    float groundColorLerpTime = 2;    ///< seconds of the ground colour blend
-    float coinFrequency = 0.5f;       ///< money pack chance per segment, in [0, 1]
-    float healthFrequency = 0.15f;    ///< health pack chance per segment, in [0, 1]
-    float reviveWaitTime = 4;         ///< seconds the revive offer stays open
+    int firstPathNumber = 5;        ///< segments laid at the first frame
+    int minCarOnOnePath = 1;        ///< fewest traffic cars per segment (not in Prepare)
+    int maxCarOnOnePath = 3;        ///< most traffic cars per segment, inclusive
+    float carSpeed = 15;            ///< units per second handed to every spawned car
+    float minCarDistance = 50;      ///< player distance at which a spawned car starts driving
+    int survivingTime = 30;         ///< score points between environment changes (>= 1)
+    float groundColorLerpTime = 2;  ///< seconds of the ground colour blend
+    float coinFrequency = 0.5f;     ///< money pack chance per segment, in [0, 1]
+    float healthFrequency = 0.15f;  ///< health pack chance per segment, in [0, 1]
+    float reviveWaitTime = 4;       ///< seconds the revive offer stays open
     Color carFlashingColor = Color::White();  ///< first colour of a burning car's flashing
     Color carBurningColor = Color::Black();   ///< second colour; a burnt car keeps it
 
@@ -149,12 +149,12 @@ public:
     /// and returns a small neutral grey picture instead.
     TextureRef LoadedScrenshot();
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
     void Start() override;
 
-private:
+  private:
     void SetGameState(lr::GameState state);
     void StartBackgroundMusic(float delay);
     void StopBackgroundMusic(float delay);

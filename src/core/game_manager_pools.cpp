@@ -13,8 +13,12 @@ namespace lr {
 
 namespace {
 
-SceneObject& ObjectOf(SceneObject& object) { return object; }
-SceneObject& ObjectOf(Component& component) { return component.Object(); }
+SceneObject& ObjectOf(SceneObject& object) {
+    return object;
+}
+SceneObject& ObjectOf(Component& component) {
+    return component.Object();
+}
 
 // First fit: the oldest member whose object is not active in the hierarchy.
 template <class T>

@@ -11,8 +11,8 @@ namespace lr {
 
 void GameManager::MeasureFirstPath() {
     SceneObject* first = firstPath.Get();
-    Renderer* road = first && first->ChildCount() > 0 ? first->Child(0).GetComponent<Renderer>()
-                                                       : nullptr;
+    Renderer* road =
+        first && first->ChildCount() > 0 ? first->Child(0).GetComponent<Renderer>() : nullptr;
     if (!road) {
         Log("GameManager: the first road segment or its road renderer is missing; the road "
             "cannot be measured");

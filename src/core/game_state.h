@@ -14,10 +14,14 @@ enum class GameState {
 /// "Prepare", "Playing", "Revive" or "GameOver".
 constexpr const char* GameStateName(GameState state) {
     switch (state) {
-        case GameState::Prepare: return "Prepare";
-        case GameState::Playing: return "Playing";
-        case GameState::Revive: return "Revive";
-        case GameState::GameOver: return "GameOver";
+        case GameState::Prepare:
+            return "Prepare";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::Revive:
+            return "Revive";
+        case GameState::GameOver:
+            return "GameOver";
     }
     return "?";
 }

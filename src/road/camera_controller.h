@@ -10,7 +10,7 @@ namespace lr {
 /// While Playing it follows the car along Z only, smoothly (critically damped spring), keeping
 /// the Z distance measured at the first frame; X and Y stay as placed.
 class CameraController final : public BehaviourOf<CameraController> {
-public:
+  public:
     float smoothTime = 0.15f;  ///< seconds of the smoothing (scene data may set another)
     Vec3 velocity;             ///< the spring's velocity, carried from frame to frame
     float originalZDistance = 0;
@@ -25,7 +25,7 @@ public:
     static Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime,
                            float deltaTime);
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 };

@@ -18,7 +18,7 @@ class RigidBody;
 /// child is ever the burning effect attached after a hit). The scene needs a main camera (the
 /// follow camera) for the hit shake and the off-screen test during Revive.
 class CarController final : public BehaviourOf<CarController> {
-public:
+  public:
     float minDamage = 5;   ///< lowest damage dealt to the player (scene data)
     float maxDamage = 10;  ///< highest damage dealt to the player (scene data)
 
@@ -46,12 +46,12 @@ public:
     /// The running Moving routine's last measured distance to the player's car.
     float Distance() const { return distance_; }
 
-protected:
+  protected:
     void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
 
-private:
+  private:
     Routine Reset();
     Routine Moving(float speed, float minDistance);
     Routine HandleImpact(Handle<SceneObject> player);

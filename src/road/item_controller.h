@@ -12,7 +12,7 @@ class BoxCollider;
 /// carries a BoxCollider (a trigger) and its model, and `itemType` says what it gives. It spins
 /// while Playing and is collected, in any state, by a collider tagged "Player".
 class ItemController final : public BehaviourOf<ItemController> {
-public:
+  public:
     ItemType itemType = ItemType::MoneyPack;
     /// The pickup's own box volume, looked up at its first frame. Lives as long as this.
     BoxCollider* boxCollider = nullptr;
@@ -27,7 +27,7 @@ public:
     /// Coins a money pack adds.
     static constexpr int kMoneyPackCoins = 10;
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;

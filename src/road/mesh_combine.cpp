@@ -10,7 +10,9 @@
 namespace lr {
 
 MeshCombine::MeshCombine(const MeshCombine& other)
-    : ComponentOf(other), centerPosition(other.centerPosition), autoCenterThis(other.autoCenterThis) {
+    : ComponentOf(other),
+      centerPosition(other.centerPosition),
+      autoCenterThis(other.autoCenterThis) {
     if (other.centerPath_) {
         centerPath_ = other.centerPath_;  // a clone of a clone that has not woken yet
     } else if (SceneObject* center = other.centerPosition.Get()) {

@@ -14,7 +14,7 @@ namespace lr {
 /// (and Renderer, whose material draws the merged mesh). Nothing in the game calls
 /// CombineMeshesChildrens: it is for scene builders and tools.
 class MeshCombine final : public BehaviourOf<MeshCombine> {
-public:
+  public:
     /// The pivot of the merged mesh (position and rotation); none = the parent's origin.
     Handle<SceneObject> centerPosition;
     /// When set, the behaviour's own object becomes `centerPosition` when it is created.
@@ -32,10 +32,10 @@ public:
     /// no rotation. Without its own MeshHolder it logs one line and changes nothing.
     void CombineMeshesChildrens();
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     std::optional<ChildPath> centerPath_;  // recorded by the copy constructor
 };
 

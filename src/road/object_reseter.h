@@ -9,12 +9,13 @@ namespace lr {
 
 /// The behaviour on the recycler (scene data: an object behind the player's car carrying a
 /// trigger BoxCollider wide enough to touch every passed road object, and a kinematic
-/// RigidBody: a volume without one is scenery, and scenery never meets scenery). While Playing it keeps its Z distance to the
-/// player's car, measured at the first frame. In every state, a volume entering it retires its
-/// object's parent (a segment, or scenery made of child colliders) or, for a top-level object,
-/// the object itself; a retired parent tagged "Finish" has GameManager lay a new segment.
+/// RigidBody: a volume without one is scenery, and scenery never meets scenery). While Playing it
+/// keeps its Z distance to the player's car, measured at the first frame. In every state, a volume
+/// entering it retires its object's parent (a segment, or scenery made of child colliders) or, for
+/// a top-level object, the object itself; a retired parent tagged "Finish" has GameManager lay a
+/// new segment.
 class ObjectReseter final : public BehaviourOf<ObjectReseter> {
-public:
+  public:
     /// The last parent object retired (filters further colliders of the same object).
     Handle<SceneObject> currentObject;
     /// Distance along Z to the player's car, measured at the first frame.
@@ -23,7 +24,7 @@ public:
     ObjectReseter() = default;
     ObjectReseter(const ObjectReseter& other) : ComponentOf(other) {}
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;

@@ -41,11 +41,11 @@ std::optional<Vec3> PathController::TakeLane() {
     return lane;
 }
 
-Routine PathController::CreatingObjects(int carNumber, float coinFrequency,
-                                        float healthFrequency) {
+Routine PathController::CreatingObjects(int carNumber, float coinFrequency, float healthFrequency) {
     float segmentLength = 0;
     if (SceneObject* first = paths.empty() ? nullptr : paths[0].Get())
-        if (auto* lane = first->GetComponent<Renderer>()) segmentLength = lane->WorldBounds().Size().z;
+        if (auto* lane = first->GetComponent<Renderer>())
+            segmentLength = lane->WorldBounds().Size().z;
     const float maxLength = segmentLength * 0.25f;
     const float minLength = 3;
     Random& random = Random::Shared();

@@ -6,8 +6,8 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/math.h"
+#include "platform/core/scene_object.h"
 #include "road/child_path.h"
 
 namespace lr {
@@ -21,7 +21,7 @@ namespace lr {
 /// the root that touches a volume tagged "Respawn" retires the segment (the two volumes meet
 /// only if one is a trigger and one moves, i.e. carries a RigidBody).
 class PathController final : public BehaviourOf<PathController> {
-public:
+  public:
     /// Lane anchors (scene data), one per lane, in lane order.
     std::vector<Handle<SceneObject>> paths;
     /// During a population: the world positions of the lanes still free.
@@ -38,11 +38,11 @@ public:
     /// finds no free lane places nothing.
     void CreateObjects(int carNumber, float coinFrequency, float healthFrequency);
 
-protected:
+  protected:
     void Awake() override;
     void OnTriggerEnter(Collider& other) override;
 
-private:
+  private:
     Routine CreatingObjects(int carNumber, float coinFrequency, float healthFrequency);
     /// The lane position drawn at random, removed from listPos; none when no lane is free.
     std::optional<Vec3> TakeLane();

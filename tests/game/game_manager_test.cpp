@@ -33,7 +33,9 @@ TEST_F(GameManagerTest, AfterAGameOverTheFirstFrameGoesPrepareThenPlaying) {
     GameManager::isRestart = true;
     StateRecorder recorder;
     std::vector<int64_t> frames;
-    recorder.during = [&](GameState) { frames.push_back(GetScene().GetEngine().Time().frameCount); };
+    recorder.during = [&](GameState) {
+        frames.push_back(GetScene().GetEngine().Time().frameCount);
+    };
     Start();
     EXPECT_EQ(recorder.states, (std::vector{GameState::Prepare, GameState::Playing}));
     EXPECT_EQ(frames, (std::vector<int64_t>{1, 1}));

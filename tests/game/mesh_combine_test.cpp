@@ -1,5 +1,7 @@
 // MeshCombine: what is merged, what is switched off, where the pivot goes.
 
+#include "road/mesh_combine.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
@@ -7,13 +9,12 @@
 #include "platform/render/mesh_holder.h"
 #include "platform/render/renderer.h"
 #include "platform/system/log.h"
-#include "road/mesh_combine.h"
 
 namespace lr {
 namespace {
 
 class MeshCombineTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     Scene& scene = engine.GetScene();
 

@@ -112,8 +112,7 @@ TEST(SmoothDamp, ApproachesWithoutOvershoot) {
     EXPECT_NEAR(p.z, 10, 1e-3);
     // A step much longer than the smoothing time all but lands on the target.
     velocity = {};
-    EXPECT_NEAR(CameraController::SmoothDamp({0, 0, 0}, target, velocity, 0.01f, 1.0f).z, 10,
-                1e-2);
+    EXPECT_NEAR(CameraController::SmoothDamp({0, 0, 0}, target, velocity, 0.01f, 1.0f).z, 10, 1e-2);
 }
 
 }  // namespace

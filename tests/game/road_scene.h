@@ -44,19 +44,19 @@ inline constexpr float kDt = 1.0f / 60.0f;
 inline constexpr float kSegmentLength = 40.0f;
 inline constexpr float kRoadWidth = 14.0f;
 inline const float kLaneX[4] = {-5.25f, -1.75f, 1.75f, 5.25f};
-inline const Color kEnvironmentColors[3] = {{0.2f, 0.8f, 0.2f, 1}, {0.9f, 0.8f, 0.4f, 1},
-                                            {0.95f, 0.95f, 1.0f, 1}};
+inline const Color kEnvironmentColors[3] = {
+    {0.2f, 0.8f, 0.2f, 1}, {0.9f, 0.8f, 0.4f, 1}, {0.95f, 0.95f, 1.0f, 1}};
 
 /// Records the states GameManager announces, in order.
 class StateRecorder {
-public:
+  public:
     StateRecorder() { GameManager::GameStateChanged.Subscribe(this, &StateRecorder::OnState); }
     ~StateRecorder() { GameManager::GameStateChanged.Unsubscribe(this, &StateRecorder::OnState); }
     std::vector<GameState> states;
     /// Called inside each raise, with the new state (for checks made "during the event").
     std::function<void(GameState)> during;
 
-private:
+  private:
     void OnState(GameState s) {
         states.push_back(s);
         if (during) during(s);
@@ -65,13 +65,13 @@ private:
 
 /// The scene "Gameplay" of the tests; `tune` runs on the controller before its first frame.
 class RoadScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameManager::isRestart = false;
         Clock::Override(&clock);
         dataDir = std::filesystem::path(::testing::TempDir()) /
-                  ("gamecore-" + std::string(::testing::UnitTest::GetInstance()
-                                                 ->current_test_info()->name()));
+                  ("gamecore-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         prefs = std::make_unique<PreferenceStore>(dataDir / "preferences.json");

@@ -109,10 +109,8 @@ TEST_F(RoadStreaming, CarsAndPickupsOfOneSegmentNeverShareALane) {
     const Case cases[] = {
         {4, 1, 1, 0, 0},  // every lane taken by a car
         {3, 1, 1, 1, 0},  // the money pack takes the last lane
-        {2, 1, 1, 1, 1},
-        {0, 0, 0, 0, 0},
-        {0, 0, 1, 0, 1},
-        {6, 0, 0, 0, 0},  // more cars than lanes: four are placed
+        {2, 1, 1, 1, 1}, {0, 0, 0, 0, 0},
+        {0, 0, 1, 0, 1}, {6, 0, 0, 0, 0},  // more cars than lanes: four are placed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cars * 100 + c.coin * 10 + c.health);
@@ -174,9 +172,9 @@ TEST_F(RoadStreaming, EnvironmentsRotateEverySurvivingTimeAndTheGroundBlendsToTh
             // New ground pieces come from the current environment's pool.
             game->CreateNextPath();
             Frames(1);
-            EXPECT_EQ(game->listEnvironment[game->environmentIndex].listLeftGround.back()->Name(),
-                      game->listEnvironmentTemplate[game->environmentIndex]
-                          .listLeftGround[0]->Name());
+            EXPECT_EQ(
+                game->listEnvironment[game->environmentIndex].listLeftGround.back()->Name(),
+                game->listEnvironmentTemplate[game->environmentIndex].listLeftGround[0]->Name());
         }
     }
     EXPECT_EQ(indices, (std::vector{0, 1, 2, 0}));

@@ -24,7 +24,7 @@ TEST_F(TrafficCar, WaitsUntilThePlayerIsWithin50UnitsThenDrives15UnitsPerSecond)
     EXPECT_EQ(body.Position().z, 100);
 
     player->Object().SetPosition({0, 0, 51});  // 49.03 units away
-    Frames(1);  // seen near in this frame; driving from the next
+    Frames(1);                                 // seen near in this frame; driving from the next
     EXPECT_EQ(body.Position().z, 100);
     Frames(1);
     EXPECT_NEAR(body.Position().z, 100 + 15 * kDt, 1e-4);
