@@ -1,0 +1,54 @@
+#include "platform/render/dynamic_batcher.h"
+
+#include "platform/core/component.h"
+#include "platform/core/scene.h"
+
+namespace lr {
+namespace {
+
+// A drawable that stopped being live during this frame (destroyed by another's Simulate)
+// is skipped; its memory stays valid until the frame's end.
+bool StillLive(DynamicDrawable* d) {
+    auto* c = dynamic_cast<Component*>(d);
+    return !c || c->IsActiveAndEnabled();
+}
+
+}  // namespace
+
+void DynamicBatcher::Run(Scene& scene, float dt, const CameraView* view) {
+    // A copy: simulating may enable or disable drawables, which edits the live list.
+    const auto& live = scene.Extension<LiveList<DynamicDrawable>>().Items();
+    drawables_.assign(live.begin(), live.end());
+    for (DynamicDrawable* d : drawables_)
+        if (StillLive(d)) d->Simulate(dt);
+
+    for (auto& b : batches_) {
+        b.vertices.clear();
+        b.texture.reset();
+    }
+    used_ = 0;
+    if (!view) return;
+    for (DynamicDrawable* d : drawables_) {
+        if (!StillLive(d)) continue;
+        const TextureRef& texture = d->BatchTexture();
+        BlendMode blend = d->BatchBlend();
+        size_t i = 0;
+        while (i < used_ && (batches_[i].texture != texture || batches_[i].blend != blend)) ++i;
+        if (i == used_) {
+            if (used_ == batches_.size()) batches_.emplace_back();
+            DynamicBatch& b = batches_[used_++];
+            b.texture = texture;
+            b.blend = blend;
+            b.depthTest = true;
+        }
+        d->BuildGeometry(*view, batches_[i]);
+    }
+}
+
+size_t DynamicBatcher::VertexCount() const {
+    size_t n = 0;
+    for (size_t i = 0; i < used_; ++i) n += batches_[i].vertices.size();
+    return n;
+}
+
+}  // namespace lr

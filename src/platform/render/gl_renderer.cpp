@@ -1,0 +1,387 @@
+#include "platform/render/gl_renderer.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "platform/render/gl_shaders.h"
+#include "platform/system/log.h"
+
+namespace lr {
+namespace {
+
+void SetVec3(GLint location, Vec3 v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
+void SetColor3(GLint location, Color c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
+
+// Sky grid: enough rows that the per-vertex gradient follows the curve near the horizon.
+constexpr int kSkyColumns = 8, kSkyRows = 32;
+
+constexpr Color kShadowColor{0.0f, 0.02f, 0.06f, 0.55f};
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create() {
+    if (!glGetString(GL_VERSION)) {
+        Log("cannot draw: no OpenGL ES context is current");
+        return nullptr;
+    }
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    if (!r->Init()) return nullptr;
+    return r;
+}
+
+bool GlRenderer::Init() {
+    device_ = std::make_unique<GlDevice>();
+    if (!BuildMeshProgram(textured_, true) || !BuildMeshProgram(plain_, false) ||
+        !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) ||
+        !dynamic_.Build("dynamic", shaders::kDynamicVertex, shaders::kDynamicFragment))
+        return false;
+    dynamic_.Use();
+    glUniform1i(dynamic_.Uniform("uTexture"), 0);
+    dynamicUniforms_ = {dynamic_.Uniform("uFog"), dynamic_.Uniform("uAdditive")};
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &dynamicBuffer_);
+    glGenVertexArrays(1, &dynamicArray_);
+    glGenVertexArrays(1, &skyArray_);
+    glGenBuffers(2, skyBuffers_);
+    BuildSkyGrid();
+    glBindVertexArray(dynamicArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(DynamicVertex));
+    glEnableVertexAttribArray(kAttribPosition);
+    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+    glEnableVertexAttribArray(kAttribUv);
+    glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+    glEnableVertexAttribArray(kAttribColor);
+    glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+    glBindVertexArray(0);
+
+    // Blob shadow: a soft round spot, white so the vertex colour sets its tint.
+    // Blob shadow: dark over the middle, fading out over the outer half.
+    Image blob = Image::Filled(64, 64, 255, 255, 255, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            float u = (static_cast<float>(x) + 0.5f) / 32.0f - 1,
+                  v = (static_cast<float>(y) + 0.5f) / 32.0f - 1;
+            float t = Clamp01((std::sqrt(u * u + v * v) - 0.45f) / 0.55f);
+            blob.Pixel(x, y)[3] = static_cast<uint8_t>((1.0f - t * t * (3 - 2 * t)) * 255.0f);
+        }
+    shadowBlob_ = std::make_shared<Texture>(std::move(blob));
+    shadowBlob_->wrap = TextureWrap::Clamp;
+
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        Logf("cannot draw: GL error 0x%x while setting up the renderer", e);
+        return false;
+    }
+    return true;
+}
+
+bool GlRenderer::BuildMeshProgram(MeshProgram& p, bool textured) {
+    std::string fragment = std::string("#version 300 es\n") +
+                           (textured ? "#define TEXTURED 1\n" : "") + shaders::kMeshFragmentBody;
+    if (!p.program.Build(textured ? "textured mesh" : "mesh", shaders::kMeshVertex,
+                         fragment.c_str()))
+        return false;
+    p.program.Use();
+    if (textured) glUniform1i(p.program.Uniform("uTexture"), 0);
+    p.unlit = p.program.Uniform("uUnlit");
+    p.uvScale = p.program.Uniform("uUvScale");
+    p.fog = p.program.Uniform("uFog");
+    p.additive = p.program.Uniform("uAdditive");
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    GLuint buffers[] = {instanceBuffer_, dynamicBuffer_};
+    glDeleteBuffers(2, buffers);
+    glDeleteBuffers(2, skyBuffers_);
+    GLuint arrays[] = {dynamicArray_, skyArray_};
+    glDeleteVertexArrays(2, arrays);
+}
+
+void GlRenderer::BuildSkyGrid() {
+    constexpr int kColumns = kSkyColumns, kRows = kSkyRows;
+    std::vector<float> positions;
+    for (int y = 0; y <= kRows; ++y)
+        for (int x = 0; x <= kColumns; ++x) {
+            positions.push_back(static_cast<float>(x) / kColumns * 2 - 1);
+            positions.push_back(static_cast<float>(y) / kRows * 2 - 1);
+        }
+    std::vector<uint16_t> indices;
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x) {
+            auto i = static_cast<uint16_t>(y * (kColumns + 1) + x);
+            auto up = static_cast<uint16_t>(i + kColumns + 1);
+            indices.insert(indices.end(),
+                           {i, static_cast<uint16_t>(i + 1), up, static_cast<uint16_t>(i + 1),
+                            static_cast<uint16_t>(up + 1), up});
+        }
+    skyIndexCount_ = static_cast<GLsizei>(indices.size());
+    glBindVertexArray(skyArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyBuffers_[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(float)),
+                 positions.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyBuffers_[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kAttribPosition);
+    glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::BeginFrame(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    drawCalls_ = 0;
+    device_->CollectGarbage();
+    glViewport(0, 0, width_, height_);
+}
+
+void GlRenderer::Clear(Color color) {
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::SetFog(GLint location, const RenderSettings& settings, bool enabled) {
+    float range = std::max(settings.fogEnd - settings.fogStart, 1e-3f);
+    glUniform3f(location, settings.fogStart, 1.0f / range, settings.fog && enabled ? 1.0f : 0.0f);
+}
+
+void GlRenderer::SetBlend(BlendMode mode) {
+    if (mode == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    if (mode == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::DrawSky(const RenderView& view, const RenderSettings& settings) {
+    // At the far plane with the depth test on: only pixels nothing covered get the sky.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    sky_.Use();
+    Mat4 inverse = view.viewProjection.Inverse();
+    glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, inverse.Data());
+    SetVec3(sky_.Uniform("uCameraPosition"), view.position);
+    SetColor3(sky_.Uniform("uTop"), settings.skyTopColor);
+    SetColor3(sky_.Uniform("uHorizon"), settings.skyHorizonColor);
+    // Rows wholly below the horizon would only repeat the clear colour: skip them when the
+    // horizon runs across the screen (elevation rising row by row).
+    int firstRow = 0;
+    float previous = -2;
+    bool monotonic = true;
+    for (int line = 0; line <= kSkyRows && monotonic; ++line) {
+        float highest = -2;
+        for (int column = 0; column <= kSkyColumns; ++column) {
+            Vec4 h = inverse.Transform({static_cast<float>(column) / kSkyColumns * 2 - 1,
+                                        static_cast<float>(line) / kSkyRows * 2 - 1, 1, 1});
+            Vec3 d = (h.Xyz() - view.position * h.w) * (h.w < 0 ? -1.0f : 1.0f);
+            highest = std::max(highest, d.Normalized().y);
+        }
+        monotonic = highest >= previous - 1e-4f;
+        previous = highest;
+        if (highest <= 0) firstRow = line;
+    }
+    if (!monotonic) firstRow = 0;
+    if (firstRow >= kSkyRows) return;
+    glBindVertexArray(skyArray_);
+    GLsizei first = firstRow * kSkyColumns * 6;
+    glDrawElements(GL_TRIANGLES, skyIndexCount_ - first, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint16_t)));
+    ++drawCalls_;
+}
+
+void GlRenderer::SetSceneUniforms(const GlProgram& program, const RenderView& view,
+                                  const RenderSettings& settings, bool lit) {
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.Data());
+    SetVec3(program.Uniform("uCameraPosition"), view.position);
+    SetVec3(program.Uniform("uCameraForward"), view.forward);
+    SetColor3(program.Uniform("uFogColor"), settings.fogColor);
+    if (lit) {
+        Vec3 toLight = (-settings.lightDirection).Normalized();
+        if (toLight.LengthSquared() == 0) toLight = Vec3::Up();
+        SetVec3(program.Uniform("uToLight"), toLight);
+        SetColor3(program.Uniform("uLightColor"), settings.lightColor);
+        SetColor3(program.Uniform("uAmbient"), settings.ambientColor);
+    }
+}
+
+void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
+                                 const RenderSettings& settings, bool blended) {
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    const MeshProgram* current = nullptr;
+    for (const DrawBatch& b : batches) {
+        const Mesh::GpuState* gpu = device_->Prepare(*b.mesh);
+        if (!gpu) continue;
+        bool textured = b.texture && b.texture->Pixels().IsValid();
+        const MeshProgram& p = textured ? textured_ : plain_;
+        if (&p != current) {
+            p.program.Use();
+            current = &p;
+        }
+        if (textured) glBindTexture(GL_TEXTURE_2D, device_->TextureName(b.texture));
+        if (blended) SetBlend(b.blend);
+        glUniform1f(p.unlit, b.unlit ? 1.0f : 0.0f);
+        glUniform2f(p.uvScale, b.uvScale.x, b.uvScale.y);
+        glUniform1f(p.additive, b.blend == BlendMode::Additive ? 1.0f : 0.0f);
+        SetFog(p.fog, settings, b.fog);
+
+        glBindVertexArray(gpu->vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        auto base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
+        for (GLuint column = 0; column < 4; ++column) {
+            GLuint location = kAttribInstanceModel + column;
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+            glVertexAttribDivisor(location, 1);
+        }
+        glEnableVertexAttribArray(kAttribInstanceColor);
+        glVertexAttribPointer(kAttribInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+        glVertexAttribDivisor(kAttribInstanceColor, 1);
+        glEnableVertexAttribArray(kAttribInstanceEmission);
+        glVertexAttribPointer(kAttribInstanceEmission, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, emission)));
+        glVertexAttribDivisor(kAttribInstanceEmission, 1);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instanceCount));
+        ++drawCalls_;
+    }
+}
+
+void GlRenderer::DrawVertices(const std::vector<DynamicVertex>& vertices, size_t count,
+                              GLuint texture) {
+    if (count == 0) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(dynamicArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+    // Fresh storage for every upload: overwriting a buffer an earlier draw still reads would
+    // make the driver wait for the rasteriser to finish that draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(DynamicVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    ++drawCalls_;
+}
+
+void GlRenderer::DrawShadows(const RenderQueue& queue) {
+    const auto& shadows = queue.Shadows();
+    if (shadows.empty()) return;
+    shadowVertices_.clear();
+    for (const BlobShadow& s : shadows) {
+        // Lifted a little and pulled towards the camera so it never fights the ground.
+        Vec3 c = s.center + Vec3{0, 0.03f, 0};
+        Vec3 corners[4] = {
+            c + Vec3{-s.halfSize.x, 0, -s.halfSize.y}, c + Vec3{s.halfSize.x, 0, -s.halfSize.y},
+            c + Vec3{s.halfSize.x, 0, s.halfSize.y}, c + Vec3{-s.halfSize.x, 0, s.halfSize.y}};
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i : {0, 1, 2, 0, 2, 3})
+            shadowVertices_.push_back({corners[i], uv[i], kShadowColor});
+    }
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    SetBlend(BlendMode::Alpha);
+    glUniform1f(dynamicUniforms_.additive, 0.0f);
+    DrawVertices(shadowVertices_, shadowVertices_.size(), device_->TextureName(shadowBlob_.get()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& settings,
+                           const RenderQueue& queue, const std::vector<DynamicBatch>& dynamic,
+                           size_t dynamicCount) {
+    // The sky skips what lies below the horizon: the clear colour stands in for it.
+    Clear(settings.skyHorizonColor);
+
+    const auto& instances = queue.Instances();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // New storage each frame (see DrawVertices): the last frame may still be rasterising.
+    if (!instances.empty())
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                     instances.data(), GL_STREAM_DRAW);
+
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Mesh triangles have Cross(b - a, c - a) pointing out; through the Z-flipping view that
+    // is clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    for (const MeshProgram* p : {&plain_, &textured_})
+        SetSceneUniforms(p->program, view, settings, true);
+    DrawMeshBatches(queue.Opaque(), settings, false);
+    DrawSky(view, settings);
+
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    SetSceneUniforms(dynamic_, view, settings, false);
+    SetFog(dynamicUniforms_.fog, settings, true);
+    DrawShadows(queue);
+
+    if (!queue.Blended().empty()) {
+        glEnable(GL_CULL_FACE);
+        DrawMeshBatches(queue.Blended(), settings, true);
+        glDisable(GL_CULL_FACE);
+        SetSceneUniforms(dynamic_, view, settings, false);
+        SetFog(dynamicUniforms_.fog, settings, true);
+    }
+
+    for (size_t i = 0; i < dynamicCount && i < dynamic.size(); ++i) {
+        const DynamicBatch& b = dynamic[i];
+        if (b.vertices.empty()) continue;
+        if (b.depthTest)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        SetBlend(b.blend);
+        glUniform1f(dynamicUniforms_.additive, b.blend == BlendMode::Additive ? 1.0f : 0.0f);
+        DrawVertices(b.vertices, b.vertices.size() - b.vertices.size() % 3,
+                     device_->TextureName(b.texture.get()));
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+
+    if (!reportedError_) {
+        if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+            Logf("GL error 0x%x while drawing the scene", e);
+            reportedError_ = true;
+        }
+    }
+}
+
+void GlRenderer::PrepareOverlay() {
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(0);
+    glBindVertexArray(0);
+}
+
+}  // namespace lr

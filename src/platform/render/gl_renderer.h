@@ -1,0 +1,87 @@
+#pragma once
+// Draws a frame with GL ES 3: instanced opaque meshes, sky, blob shadows, blended meshes and
+// CPU-built dynamic geometry.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/dynamic_drawable.h"
+#include "platform/render/gl.h"
+#include "platform/render/gl_device.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/render_queue.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/render_view.h"
+
+namespace lr {
+
+/// The scene renderer of one GL context. Make, use and destroy it with the context current,
+/// on the frame-loop thread. Every pass sets the GL state it relies on, so overlays may leave
+/// any state behind.
+class GlRenderer {
+  public:
+    /// Builds the shaders and buffers on the current context. Without a usable context or when
+    /// a shader fails to build, logs one line and returns nullptr.
+    static std::unique_ptr<GlRenderer> Create();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Starts a frame of `width` x `height` pixels on the current framebuffer: viewport, draw
+    /// counter reset, deletion of GL objects whose meshes or textures died.
+    void BeginFrame(int width, int height);
+    /// Clears colour and depth (a frame without a camera).
+    void Clear(Color color);
+    /// Draws everything of one camera (clearing first): opaque batches, the sky behind them,
+    /// blob shadows, blended batches, then the first `dynamicCount` entries of `dynamic`
+    /// (batches without vertices are skipped).
+    void DrawScene(const RenderView& view, const RenderSettings& settings, const RenderQueue& queue,
+                   const std::vector<DynamicBatch>& dynamic, size_t dynamicCount);
+    /// Leaves the state overlays expect: full viewport, no depth test or culling, straight
+    /// alpha blending, texture unit 0 active, no program or vertex array bound.
+    void PrepareOverlay();
+
+    /// Draw calls issued since BeginFrame (scene passes plus what overlays reported).
+    int DrawCallsLastFrame() const { return drawCalls_; }
+    /// Lets other GL code (the UI overlay) count its draw calls in this frame's figure.
+    void CountDrawCalls(int n) { drawCalls_ += n; }
+    /// The mesh and texture uploader; others may use it for their own textures.
+    GlDevice& Device() { return *device_; }
+
+  private:
+    GlRenderer() = default;
+    bool Init();
+    void BuildSkyGrid();
+    void DrawSky(const RenderView& view, const RenderSettings& settings);
+    struct MeshProgram {
+        GlProgram program;
+        GLint unlit = -1, uvScale = -1, fog = -1, additive = -1;
+    };
+    bool BuildMeshProgram(MeshProgram& p, bool textured);
+    void SetSceneUniforms(const GlProgram& program, const RenderView& view,
+                          const RenderSettings& settings, bool lit);
+    void DrawMeshBatches(const std::vector<DrawBatch>& batches, const RenderSettings& settings,
+                         bool blended);
+    void DrawShadows(const RenderQueue& queue);
+    void DrawVertices(const std::vector<DynamicVertex>& vertices, size_t count, GLuint texture);
+    void SetFog(GLint location, const RenderSettings& settings, bool enabled);
+    void SetBlend(BlendMode mode);
+
+    std::unique_ptr<GlDevice> device_;
+    MeshProgram textured_, plain_;
+    GlProgram sky_, dynamic_;
+    GLuint instanceBuffer_ = 0, dynamicBuffer_ = 0, dynamicArray_ = 0, skyArray_ = 0;
+    GLuint skyBuffers_[2] = {};
+    GLsizei skyIndexCount_ = 0;
+    TextureRef shadowBlob_;  // after device_: released into it before it goes
+    std::vector<DynamicVertex> shadowVertices_;
+    struct {
+        GLint fog, additive;
+    } dynamicUniforms_{};
+    int width_ = 0, height_ = 0;
+    int drawCalls_ = 0;
+    bool reportedError_ = false;
+};
+
+}  // namespace lr

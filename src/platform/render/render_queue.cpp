@@ -1,0 +1,112 @@
+#include "platform/render/render_queue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
+#include "platform/core/scene_object.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/renderer.h"
+
+namespace lr {
+namespace {
+
+auto BatchKey(const Mesh* mesh, const Material& m) {
+    return std::make_tuple(m.blend != BlendMode::Opaque, static_cast<int>(m.blend), mesh,
+                           m.mainTexture.get(), m.unlit, m.fog, m.textureScale.x, m.textureScale.y);
+}
+
+bool SameBatch(const Mesh* meshA, const Material& a, const Mesh* meshB, const Material& b) {
+    return BatchKey(meshA, a) == BatchKey(meshB, b);
+}
+
+}  // namespace
+
+void RenderQueue::Build(const std::vector<Renderer*>& renderers, const Frustum& frustum,
+                        Vec3 cameraPosition, Vec3 cameraForward) {
+    items_.clear();
+    opaque_.clear();
+    blended_.clear();
+    instances_.clear();
+    shadows_.clear();
+    culled_ = 0;
+
+    for (const Renderer* r : renderers) {
+        const MeshHolder* holder = r->Object().GetComponent<MeshHolder>();
+        if (!holder || !holder->SharedMesh() || holder->SharedMesh()->indices.empty()) continue;
+        Bounds bounds = r->WorldBounds();
+        if (!frustum.Intersects(bounds)) {
+            ++culled_;
+            continue;
+        }
+        const Material* material = r->SharedMaterial() ? r->SharedMaterial().get() : &fallback_;
+        float depth = Dot(bounds.center - cameraPosition, cameraForward);
+        if (material->blend == BlendMode::Opaque) {
+            // Opaque work is ordered by the box's nearest point, so big ground pieces under
+            // the camera go first and hide what lies below them from the depth test.
+            Vec3 f = cameraForward, e = bounds.extents;
+            depth = std::max(
+                0.0f, depth - (std::fabs(f.x) * e.x + std::fabs(f.y) * e.y + std::fabs(f.z) * e.z));
+        }
+        items_.push_back(
+            {r, holder->SharedMesh().get(), material, depth, bounds.extents.x * bounds.extents.z});
+        if (r->castShadow) {
+            Vec3 lo = bounds.Min();
+            shadows_.push_back(
+                {{bounds.center.x, lo.y, bounds.center.z},
+                 {bounds.extents.x * 1.3f + 0.35f, bounds.extents.z * 1.15f + 0.35f}});
+        }
+    }
+
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        auto ka = BatchKey(a.mesh, *a.material), kb = BatchKey(b.mesh, *b.material);
+        if (ka != kb) return ka < kb;
+        // Opaque instances front to back (early depth rejection), blended back to front.
+        return a.material->blend == BlendMode::Opaque ? a.depth < b.depth : a.depth > b.depth;
+    });
+
+    instances_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        const Material& m = *item.material;
+        InstanceData& inst = instances_[i];
+        std::memcpy(inst.model, item.renderer->Object().LocalToWorld().Data(), sizeof inst.model);
+        const float color[4] = {m.color.r, m.color.g, m.color.b, m.color.a};
+        const float emission[4] = {m.emission.r, m.emission.g, m.emission.b, 0};
+        std::memcpy(inst.color, color, sizeof color);
+        std::memcpy(inst.emission, emission, sizeof emission);
+
+        bool opaque = m.blend == BlendMode::Opaque;
+        auto& list = opaque ? opaque_ : blended_;
+        if (i > 0 && SameBatch(items_[i - 1].mesh, *items_[i - 1].material, item.mesh, m)) {
+            DrawBatch& b = list.back();
+            ++b.instanceCount;
+            if (opaque ? item.depth < b.depth : item.depth > b.depth) {
+                b.depth = item.depth;
+                b.footprint = item.footprint;
+            }
+            continue;
+        }
+        DrawBatch b;
+        b.mesh = item.mesh;
+        b.texture = m.mainTexture.get();
+        b.uvScale = m.textureScale;
+        b.blend = m.blend;
+        b.unlit = m.unlit;
+        b.fog = m.fog;
+        b.firstInstance = static_cast<uint32_t>(i);
+        b.instanceCount = 1;
+        b.depth = item.depth;
+        b.footprint = item.footprint;
+        list.push_back(b);
+    }
+    // Among pieces the camera stands over, the smaller (a road on the ground) goes first.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawBatch& a, const DrawBatch& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.footprint < b.footprint;
+    });
+    std::stable_sort(blended_.begin(), blended_.end(),
+                     [](const DrawBatch& a, const DrawBatch& b) { return a.depth > b.depth; });
+}
+
+}  // namespace lr

@@ -1,0 +1,72 @@
+#include "platform/render/render_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/render/camera.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/render_view.h"
+#include "platform/render/renderer.h"
+
+namespace lr {
+
+RenderSystem::RenderSystem() = default;
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::AddOverlay(OverlayDrawer& overlay) {
+    if (std::find(overlays_.begin(), overlays_.end(), &overlay) == overlays_.end())
+        overlays_.push_back(&overlay);
+}
+
+void RenderSystem::RemoveOverlay(OverlayDrawer& overlay) {
+    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), &overlay), overlays_.end());
+}
+
+int RenderSystem::DrawCallsLastFrame() const {
+    return renderer_ ? renderer_->DrawCallsLastFrame() : 0;
+}
+
+void RenderSystem::OnRender(Engine& engine) {
+    Scene& scene = engine.GetScene();
+    Camera* camera = Camera::Main(scene);
+    RenderView view;
+    CameraView cameraView;
+    if (camera) {
+        view = RenderView::FromCamera(*camera);
+        cameraView = view.ToCameraView();
+    }
+
+    // Drawing needs a current context; headless runs (none) only simulate.
+    if (!renderer_ && !glUnavailable_ && SDL_GL_GetCurrentContext()) {
+        renderer_ = GlRenderer::Create();
+        glUnavailable_ = !renderer_;
+    }
+    bool draw = renderer_ && SDL_GL_GetCurrentContext();
+    dynamic_.Run(scene, engine.Time().deltaTime, camera && draw ? &cameraView : nullptr);
+    if (!draw) return;
+
+    Vec2 size = engine.ScreenSize();
+    int width = std::max(1, static_cast<int>(size.x)),
+        height = std::max(1, static_cast<int>(size.y));
+    const RenderSettings& settings = scene.Extension<RenderSettings>();
+    renderer_->BeginFrame(width, height);
+    if (camera) {
+        queue_.Build(scene.Extension<LiveList<lr::Renderer>>().Items(),
+                     Frustum(view.viewProjection), view.position, view.forward);
+        renderer_->DrawScene(view, settings, queue_, dynamic_.Batches(), dynamic_.BatchCount());
+    } else {
+        renderer_->Clear(Color::Black());
+    }
+
+    // A copy: an overlay may add or remove overlays while drawing.
+    overlaysCopy_ = overlays_;
+    for (OverlayDrawer* overlay : overlaysCopy_) {
+        if (std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) continue;
+        renderer_->PrepareOverlay();
+        overlay->DrawOverlay(engine, width, height);
+    }
+}
+
+}  // namespace lr

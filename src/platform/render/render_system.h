@@ -1,0 +1,51 @@
+#pragma once
+// The render phase: effects simulated, the scene drawn with its main camera, overlays on top.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/render/dynamic_batcher.h"
+#include "platform/render/overlay_drawer.h"
+#include "platform/render/render_queue.h"
+
+namespace lr {
+
+class GlRenderer;
+
+/// Draws the engine's scene each frame (FrameSystem::OnRender) with Camera::Main(scene) and
+/// the scene's RenderSettings into the current GL framebuffer at engine.ScreenSize(), then
+/// calls the overlays in the order they were added. Without a GL context (headless) it still
+/// simulates dynamic drawables so effects age the same way, and draws nothing.
+/// Destroy it (or remove it from the engine) before the window that owns the context.
+class RenderSystem final : public FrameSystem {
+  public:
+    RenderSystem();
+    ~RenderSystem() override;
+
+    void OnRender(Engine& engine) override;
+
+    /// Adds an overlay drawn after the scene every frame (borrowed; remove it before it dies).
+    void AddOverlay(OverlayDrawer& overlay);
+    void RemoveOverlay(OverlayDrawer& overlay);
+
+    /// Draw calls of the last rendered frame, scene and overlays (0 without GL).
+    int DrawCallsLastFrame() const;
+    /// Renderers culled by the camera's frustum in the last frame.
+    int CulledLastFrame() const { return queue_.CulledCount(); }
+    /// The GL renderer once a frame was drawn on a context, else nullptr (overlays use it for
+    /// texture uploads and draw-call counting).
+    GlRenderer* Renderer() { return renderer_.get(); }
+    /// What the last frame drew: batches of the visible renderers.
+    const RenderQueue& Queue() const { return queue_; }
+
+  private:
+    std::unique_ptr<GlRenderer> renderer_;
+    bool glUnavailable_ = false;
+    RenderQueue queue_;
+    DynamicBatcher dynamic_;
+    std::vector<OverlayDrawer*> overlays_;
+    std::vector<OverlayDrawer*> overlaysCopy_;
+};
+
+}  // namespace lr

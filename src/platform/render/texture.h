@@ -1,0 +1,45 @@
+#pragma once
+// Textures made from pixels. The CPU copy is kept; the GPU copy is made on first draw.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/image/image.h"
+
+namespace lr {
+
+enum class TextureFilter : uint8_t { Linear, Nearest };
+enum class TextureWrap : uint8_t { Repeat, Clamp };
+
+/// An RGBA8 texture. Textures are assets shared through TextureRef; a texture handed to a
+/// caller (a decoded screenshot) belongs to that caller.
+class Texture {
+public:
+    Texture() = default;
+    explicit Texture(Image image) : image_(std::move(image)) {}
+    /// A width x height texture filled with `fill`.
+    Texture(int width, int height, uint32_t fillRgba = 0xffffffffu);
+
+    int Width() const { return image_.width; }
+    int Height() const { return image_.height; }
+    const Image& Pixels() const { return image_; }
+    /// Replaces the pixels (size may change); the GPU copy is refreshed on next use.
+    void SetPixels(Image image);
+    TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Repeat;
+    bool mipmaps = true;
+
+    uint64_t Version() const { return version_; }
+    /// Renderer-owned GPU state; opaque to everyone else.
+    struct GpuState;
+    mutable std::shared_ptr<GpuState> gpu;
+
+private:
+    Image image_;
+    uint64_t version_ = 1;
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+}  // namespace lr

@@ -1,0 +1,71 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL ES 3.0 context, and the event pump that feeds
+// Input. Works on a desktop, under xvfb-run and with SDL_VIDEODRIVER=offscreen (no X server).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/input/input.h"
+
+struct SDL_Window;
+
+namespace lr {
+
+/// How the window is made.
+struct WindowOptions {
+    std::string title = "Lanerush";
+    int width = 720;  ///< window size in screen points (pixels when not high-DPI)
+    int height = 1280;
+    bool fullscreen = false;  ///< desktop-sized fullscreen
+    bool resizable = true;
+    bool highDpi = true;  ///< ask for a drawable at the display's full resolution
+    bool vsync = true;    ///< swap at the display's refresh; not fatal when refused
+};
+
+/// One window with its GL context, current on the creating thread for the window's life.
+/// Create(), use and destroy it on the frame-loop thread.
+class Window {
+  public:
+    /// Opens the window and makes its GL ES 3.0 context current. When SDL's video, the window
+    /// or the context cannot be made, logs one line saying why and returns nullptr (the app
+    /// exits with status 1).
+    static std::unique_ptr<Window> Create(const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Size of the GL drawable in pixels (what the renderer draws into and Input reports).
+    Vec2 DrawableSize() const;
+    /// Size of the window in screen points (differs from DrawableSize on high-DPI screens).
+    Vec2 WindowSize() const;
+    /// Presents the frame drawn since the last swap.
+    void SwapBuffers();
+    /// Drains the pending events: pointer (left mouse button or the first touch finger, in
+    /// drawable pixels from the top-left), keys, typed text. Returns false once the user asked
+    /// to quit (window closed, SIGINT); the caller ends the loop.
+    bool PollEvents(Input& input);
+    /// True once after the drawable size changed (resize, rotation, DPI change).
+    bool TakeResized();
+    /// Starts or stops text input (the on-screen keyboard on phones).
+    void SetTextInputActive(bool active);
+    /// True when vsync was granted.
+    bool VsyncEnabled() const { return vsync_; }
+    /// The GL_RENDERER and GL_VERSION strings of the context, for logs and reports.
+    const std::string& GlDescription() const { return glDescription_; }
+
+  private:
+    Window() = default;
+    Vec2 ToDrawable(float windowX, float windowY) const;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool vsync_ = false;
+    bool resized_ = false;
+    bool fingerDown_ = false;
+    int64_t fingerId_ = 0;
+    std::string glDescription_;
+};
+
+}  // namespace lr

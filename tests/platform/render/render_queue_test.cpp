@@ -1,0 +1,114 @@
+#include "platform/render/render_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/render_view.h"
+#include "platform/render/renderer.h"
+
+namespace lr {
+namespace {
+
+// Headless grouping and culling: what the GL pass will draw.
+class RenderQueueTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine.SetScreenSize({640, 360});
+        SceneObject& c = engine.GetScene().CreateObject("Camera");
+        camera = &c.AddComponent<Camera>();
+    }
+    Renderer& Add(Vec3 position, const MeshRef& mesh, const MaterialRef& material) {
+        SceneObject& o = engine.GetScene().CreateObject("R");
+        o.SetPosition(position);
+        o.AddComponent<MeshHolder>(mesh);
+        return o.AddComponent<Renderer>(material);
+    }
+    void Build() {
+        RenderView v = RenderView::FromCamera(*camera);
+        queue.Build(engine.GetScene().Extension<LiveList<Renderer>>().Items(),
+                    Frustum(v.viewProjection), v.position, v.forward);
+    }
+    Engine engine;
+    Camera* camera = nullptr;
+    RenderQueue queue;
+    MeshRef box = MakeBox({1, 1, 1}), other = MakeBox({2, 1, 1});
+    MaterialRef plain = std::make_shared<Material>();
+};
+
+TEST_F(RenderQueueTest, GroupsByMeshAndMaterialStateNotByColour) {
+    auto textured = std::make_shared<Material>();
+    textured->mainTexture = std::make_shared<Texture>(2, 2);
+    auto glass = std::make_shared<Material>();
+    glass->blend = BlendMode::Alpha;
+    for (int i = 0; i < 10; ++i)
+        Add({0, 0, 10.0f + i}, box, plain).GetMaterial().color = Color::Hex(i * 999u);
+    for (int i = 0; i < 5; ++i) Add({1, 0, 10.0f + i}, other, plain);
+    for (int i = 0; i < 4; ++i) Add({2, 0, 10.0f + i}, box, textured);
+    for (int i = 0; i < 3; ++i) Add({-1, 0, 10.0f + i}, box, glass);
+    Add({0, 0, 20}, MeshRef(), plain);                 // no mesh: nothing to draw
+    Add({0, 0, 20}, std::make_shared<Mesh>(), plain);  // empty mesh
+
+    Build();
+    ASSERT_EQ(queue.Opaque().size(), 3u);
+    ASSERT_EQ(queue.Blended().size(), 1u);
+    size_t total = 0;
+    for (const DrawBatch& b : queue.Opaque()) total += b.instanceCount;
+    EXPECT_EQ(total, 19u);
+    EXPECT_EQ(queue.Blended()[0].instanceCount, 3u);
+    EXPECT_EQ(queue.Instances().size(), 22u);
+    // Each batch's instances are contiguous and carry their own colour.
+    for (const DrawBatch& b : queue.Opaque())
+        if (b.mesh == box.get() && !b.texture) {
+            EXPECT_EQ(b.instanceCount, 10u);
+            std::set<float> greens;
+            for (uint32_t i = 0; i < b.instanceCount; ++i)
+                greens.insert(queue.Instances()[b.firstInstance + i].color[1]);
+            EXPECT_GT(greens.size(), 5u);
+        }
+}
+
+TEST_F(RenderQueueTest, CullsWhatTheCameraCannotSeeAndCollectsShadows) {
+    struct Case {
+        Vec3 position;
+        bool visible;
+    } cases[] = {
+        {{0, 0, 10}, true},    {{0, 0, -10}, false},   // ahead, behind
+        {{0, 0, 1000}, false},                         // past the far clip
+        {{40, 0, 10}, false},  {{-40, 0, 10}, false},  // far right, far left
+        {{0, 30, 10}, false},  {{6, 0, 10}, true},     // above, near the right edge
+        {{0, 0, 0.1f}, true},                          // straddles the near plane
+    };
+    for (const Case& c : cases) Add(c.position, box, plain).castShadow = true;
+    Build();
+    int visible = 0;
+    for (const Case& c : cases) visible += c.visible;
+    EXPECT_EQ(queue.Instances().size(), static_cast<size_t>(visible));
+    EXPECT_EQ(queue.CulledCount(), static_cast<int>(std::size(cases)) - visible);
+    ASSERT_EQ(queue.Shadows().size(), static_cast<size_t>(visible));
+    EXPECT_NEAR(queue.Shadows()[0].center.y, -0.5f, 1e-5f);  // at the bottom of the box
+}
+
+TEST_F(RenderQueueTest, OpaqueBatchesNearestFirstBlendedFarthestFirst) {
+    auto glass = std::make_shared<Material>();
+    glass->blend = BlendMode::Alpha;
+    auto fire = std::make_shared<Material>();
+    fire->blend = BlendMode::Additive;
+    Add({0, 0, 50}, other, plain);
+    Add({0, 0, 5}, box, plain);
+    Add({0, 0, 8}, box, glass);
+    Add({0, 0, 30}, box, fire);
+    Build();
+    ASSERT_EQ(queue.Opaque().size(), 2u);
+    EXPECT_EQ(queue.Opaque()[0].mesh, box.get());
+    ASSERT_EQ(queue.Blended().size(), 2u);
+    EXPECT_EQ(queue.Blended()[0].blend, BlendMode::Additive);
+}
+
+}  // namespace
+}  // namespace lr

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "demo_scene.h"
+#include "platform/image/png.h"
+#include "platform/render/dynamic_drawable.h"
+#include "platform/render/gl_renderer.h"
+#include "render_fixture.h"
+
+namespace lr {
+namespace {
+
+using testing::RenderFixture;
+
+class RenderSystemTest : public RenderFixture {
+  protected:
+    RenderSettings& Settings() { return GetScene().Extension<RenderSettings>(); }
+
+    Renderer& AddBox(Vec3 position, Color color, Vec3 size = {2, 2, 2}, MeshRef mesh = {},
+                     MaterialRef material = {}) {
+        if (!mesh) mesh = MakeBox(size);
+        if (!material) material = demo::MakeMaterial(color);
+        return demo::AddRenderer(GetScene(), "Box", mesh, material, position);
+    }
+};
+
+TEST_F(RenderSystemTest, SkyFadesFromHorizonColourToTopColour) {
+    Settings().skyTopColor = {0.1f, 0.3f, 0.9f};
+    Settings().skyHorizonColor = {0.95f, 0.85f, 0.6f};
+    AddCamera();
+    Image frame = RenderFrame();
+    ASSERT_TRUE(frame.IsValid());
+    Color top = PixelAt(frame, frame.width / 2, 0);
+    Color horizon = PixelAt(frame, frame.width / 2, frame.height / 2);
+    EXPECT_LT(ColorDistance(horizon, Settings().skyHorizonColor), 0.06f);
+    EXPECT_LT(ColorDistance(top, Settings().skyTopColor),
+              ColorDistance(top, Settings().skyHorizonColor));
+    EXPECT_GT(top.b, top.r);
+    // Looking level, everything below the horizon shows the horizon colour.
+    EXPECT_LT(ColorDistance(PixelAt(frame, 5, frame.height - 1), Settings().skyHorizonColor),
+              0.06f);
+}
+
+TEST_F(RenderSystemTest, LitFaceIsBrighterThanAmbientOnlyAndKeepsItsColour) {
+    const Color base{0.8f, 0.35f, 0.2f};
+    Settings().fog = false;
+    Settings().lightColor = {0.8f, 0.8f, 0.8f};
+    Settings().ambientColor = {0.3f, 0.3f, 0.3f};
+    AddCamera();
+    AddBox({0, 0, 6}, base);
+
+    struct Case {
+        Vec3 lightDirection;
+        float expectedLight;  // light reaching the face that looks at the camera (-Z)
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, 0.3f * 0.85f + 0.8f},  // travelling away from the camera: the face is lit
+        {{0, 0, -1}, 0.3f * 0.85f},        // from behind the box: ambient only
+    };
+    Color seen[2];
+    for (int i = 0; i < 2; ++i) {
+        Settings().lightDirection = cases[i].lightDirection;
+        seen[i] = Center(RenderFrame());
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(seen[i].r, Clamp01(base.r * cases[i].expectedLight), 0.03f);
+        EXPECT_NEAR(seen[i].g, Clamp01(base.g * cases[i].expectedLight), 0.03f);
+        EXPECT_NEAR(seen[i].b, Clamp01(base.b * cases[i].expectedLight), 0.03f);
+    }
+    EXPECT_GT(Brightness(seen[0]), Brightness(seen[1]) * 2);
+}
+
+TEST_F(RenderSystemTest, UnlitEmissionAndFogFollowTheMaterial) {
+    Settings().lightDirection = {0, 0, -1};  // the face seen gets no direct light
+    Settings().ambientColor = {0.2f, 0.2f, 0.2f};
+    Settings().fogColor = {0.0f, 1.0f, 0.0f};
+    Settings().fogStart = 1;
+    Settings().fogEnd = 2;
+    AddCamera();
+    Renderer& r = AddBox({0, 0, 6}, {0.5f, 0.5f, 0.5f});
+    Material& m = r.GetMaterial();
+
+    m.fog = false;
+    m.unlit = true;
+    Color unlit = Center(RenderFrame());
+    EXPECT_NEAR(unlit.r, 0.5f, 0.03f);
+    EXPECT_NEAR(unlit.g, 0.5f, 0.03f);
+
+    m.unlit = false;
+    m.emission = {0.5f, 0, 0, 1};
+    Color emissive = Center(RenderFrame());
+    EXPECT_NEAR(emissive.r, 0.5f * 0.2f * 0.85f + 0.5f, 0.03f);
+
+    m.fog = true;
+    Color fogged = Center(RenderFrame());  // 5 units away, well past the fog's end
+    EXPECT_LT(ColorDistance(fogged, Settings().fogColor), 0.05f);
+}
+
+TEST_F(RenderSystemTest, RenderersSharingMeshAndMaterialAreInstanced) {
+    AddCamera({0, 30, -40}, 30);
+    MeshRef mesh = MakeBox({1, 1, 1});
+    MaterialRef material = demo::MakeMaterial(Color::White());
+    for (int i = 0; i < 300; ++i)
+        AddBox({static_cast<float>(i % 20) * 2 - 20, 0, static_cast<float>(i / 20) * 2}, {}, {},
+               mesh, material);
+    RenderFrame();
+    EXPECT_EQ(render.CulledLastFrame(), 0);
+    EXPECT_LE(render.DrawCallsLastFrame(), 3);  // sky + the boxes (+ nothing else)
+
+    // Per-renderer colours (own material copies) still share one batch.
+    auto& renderers = GetScene().Extension<LiveList<Renderer>>().Items();
+    for (size_t i = 0; i < renderers.size(); ++i)
+        renderers[i]->GetMaterial().color = Color::Hex(static_cast<unsigned>(i) * 0x10305u);
+    RenderFrame();
+    EXPECT_LE(render.DrawCallsLastFrame(), 3);
+}
+
+TEST_F(RenderSystemTest, DemoSceneDrawsInFewCallsAndLooksRight) {
+    demo::DemoScene scene = demo::BuildDemoScene(GetScene());
+    Image frame = RenderFrame();
+    ASSERT_TRUE(frame.IsValid());
+    EXPECT_GT(scene.rendererCount, 250);
+    EXPECT_LT(render.DrawCallsLastFrame(), 20);
+
+    const RenderSettings& s = Settings();
+    Color top = PixelAt(frame, frame.width / 2, 0);
+    EXPECT_LT(ColorDistance(top, s.skyTopColor), ColorDistance(top, s.skyHorizonColor));
+    // Bottom centre is road: grey, neither sky nor grass.
+    Color road = PixelAt(frame, frame.width / 2 + 20, frame.height - 4);
+    EXPECT_LT(std::fabs(road.r - road.b), 0.12f);
+    EXPECT_LT(Brightness(road), 0.6f);
+    // Far down the road the fog hides the end: it fades into the horizon colour.
+    Vec2 far = scene.camera->WorldToScreenPoint({0, 0, 300});
+    Color distant = PixelAt(frame, static_cast<int>(far.x), static_cast<int>(far.y) + 1);
+    EXPECT_LT(ColorDistance(distant, s.fogColor), 0.1f);
+
+    // LR_DEMO_PNG=<file> keeps the picture for a look.
+    if (const char* path = std::getenv("LR_DEMO_PNG")) {
+        std::vector<uint8_t> png = EncodePng(frame, PngChannels::Rgb);
+        FILE* f = std::fopen(path, "wb");
+        ASSERT_NE(f, nullptr) << path;
+        std::fwrite(png.data(), 1, png.size(), f);
+        std::fclose(f);
+    }
+}
+
+TEST_F(RenderSystemTest, MeshAndTextureUploadOnceAndAgainAfterAChange) {
+    Settings().fog = false;
+    Settings().lightDirection = {0, 0, 1};
+    AddCamera();
+    auto texture = std::make_shared<Texture>(4, 4, 0xff0000ffu);
+    Renderer& r = AddBox({0, 0, 6}, Color::White());
+    r.GetMaterial().mainTexture = texture;
+    r.GetMaterial().unlit = true;
+    MeshRef mesh = r.Object().GetComponent<MeshHolder>()->SharedMesh();
+
+    Color red = Center(RenderFrame());
+    ASSERT_NE(render.Renderer(), nullptr);
+    int uploads = render.Renderer()->Device().UploadCount();
+    RenderFrame();
+    EXPECT_EQ(render.Renderer()->Device().UploadCount(), uploads);
+    EXPECT_GT(red.r, 0.9f);
+    EXPECT_LT(red.g, 0.1f);
+
+    texture->SetPixels(Image::Filled(2, 2, 0, 0, 255, 255));
+    Color blue = Center(RenderFrame());
+    EXPECT_EQ(render.Renderer()->Device().UploadCount(), uploads + 1);
+    EXPECT_GT(blue.b, 0.9f);
+    EXPECT_LT(blue.r, 0.1f);
+
+    // Moving the box's vertices away from the centre must show on screen.
+    std::vector<Vec3> moved = mesh->Vertices();
+    for (Vec3& v : moved) v.x += 2.5f;
+    mesh->SetVertices(moved);
+    Color sky = Center(RenderFrame());
+    EXPECT_EQ(render.Renderer()->Device().UploadCount(), uploads + 2);
+    EXPECT_LT(ColorDistance(sky, Settings().skyHorizonColor), 0.06f);
+}
+
+// A square of colour in front of the camera, rebuilt every frame.
+class TestQuad final : public ComponentOf<TestQuad>, public DynamicDrawable {
+  public:
+    Color color{1, 0, 0, 0.5f};
+    BlendMode blend = BlendMode::Alpha;
+    int simulated = 0;
+    float lastDt = 0;
+
+    void Simulate(float dt) override {
+        ++simulated;
+        lastDt = dt;
+    }
+    void BuildGeometry(const CameraView& view, DynamicBatch& out) override {
+        Vec3 c = view.position + view.forward * 4;
+        Vec3 r = view.right, u = view.up;
+        Vec3 p[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
+        for (int i : {0, 1, 2, 0, 2, 3}) out.vertices.push_back({p[i], {0.5f, 0.5f}, color});
+    }
+    const TextureRef& BatchTexture() const override { return texture_; }
+    BlendMode BatchBlend() const override { return blend; }
+
+  protected:
+    void OnEnable() override { GetScene().Extension<LiveList<DynamicDrawable>>().Add(this); }
+    void OnDisable() override { GetScene().Extension<LiveList<DynamicDrawable>>().Remove(this); }
+
+  private:
+    TextureRef texture_;
+};
+
+TEST_F(RenderSystemTest, DynamicDrawablesAreSimulatedAndBlendedOverTheScene) {
+    Settings().fog = false;
+    Settings().skyHorizonColor = {0, 0, 1};
+    AddCamera();
+    auto& quad = GetScene().CreateObject("Quad").AddComponent<TestQuad>();
+
+    Color alpha = Center(RenderFrame());
+    EXPECT_EQ(quad.simulated, 1);
+    EXPECT_FLOAT_EQ(quad.lastDt, 1.0f / 60.0f);
+    EXPECT_NEAR(alpha.r, 0.5f, 0.03f);
+    EXPECT_NEAR(alpha.b, 0.5f, 0.03f);
+
+    quad.blend = BlendMode::Additive;
+    Color added = Center(RenderFrame());
+    EXPECT_NEAR(added.r, 0.5f, 0.03f);
+    EXPECT_NEAR(added.b, 1.0f, 0.03f);
+
+    quad.Object().SetActive(false);
+    Color gone = Center(RenderFrame());
+    EXPECT_EQ(quad.simulated, 2);
+    EXPECT_NEAR(gone.r, 0.0f, 0.03f);
+}
+
+class RecordingOverlay final : public OverlayDrawer {
+  public:
+    int calls = 0, width = 0, height = 0;
+    Color sceneUnder;
+    void DrawOverlay(Engine&, int w, int h) override {
+        ++calls;
+        width = w;
+        height = h;
+        uint8_t px[4];
+        glReadPixels(w / 2, h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        sceneUnder = {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f};
+        // Paint the top-left corner: the overlay's drawing must survive to the capture.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, h - 10, 10, 10);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+};
+
+TEST_F(RenderSystemTest, OverlaysDrawAfterTheSceneAndUntilRemoved) {
+    Settings().fog = false;
+    Settings().lightDirection = {0, 0, 1};
+    AddCamera();
+    AddBox({0, 0, 6}, {0, 1, 0}).GetMaterial().unlit = true;
+    RecordingOverlay overlay;
+    render.AddOverlay(overlay);
+    render.AddOverlay(overlay);  // once only
+    Image frame = RenderFrame();
+    EXPECT_EQ(overlay.calls, 1);
+    EXPECT_EQ(overlay.width, frame.width);
+    EXPECT_EQ(overlay.height, frame.height);
+    EXPECT_GT(overlay.sceneUnder.g, 0.9f);
+    EXPECT_LT(ColorDistance(PixelAt(frame, 2, 2), Color::Magenta()), 0.05f);
+
+    render.RemoveOverlay(overlay);
+    RenderFrame();
+    EXPECT_EQ(overlay.calls, 1);
+}
+
+TEST_F(RenderSystemTest, CaptureRoundTripsThroughPngAndFiles) {
+    Settings().fog = false;
+    AddCamera();
+    AddBox({0, -1.5f, 6}, {1, 1, 0}, {20, 1, 2}).GetMaterial().unlit = true;
+    Image frame = RenderFrame();
+    ASSERT_TRUE(frame.IsValid());
+    // Rows run top to bottom: sky above, the yellow bar below the centre.
+    EXPECT_LT(ColorDistance(PixelAt(frame, frame.width / 2, frame.height * 3 / 4), {1, 1, 0}),
+              0.05f);
+    EXPECT_GT(PixelAt(frame, frame.width / 2, 0).b, 0.5f);
+
+    PngDecodeResult decoded = DecodePng(EncodePng(frame, PngChannels::Rgb));
+    ASSERT_TRUE(decoded.Ok()) << decoded.error;
+    EXPECT_EQ(decoded.image->rgba, frame.rgba);
+
+    std::string path = ::testing::TempDir() + "capture_round_trip.png";
+    bool written = false;
+    capture.RequestToFile(path, [&](bool ok) { written = ok; });
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(written);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<uint8_t> bytes;
+    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+    PngDecodeResult fromFile = DecodePng(bytes);
+    ASSERT_TRUE(fromFile.Ok()) << fromFile.error;
+    EXPECT_EQ(fromFile.image->width, frame.width);
+
+    ScopedLogCapture log;
+    bool failed = true;
+    capture.RequestToFile("/nonexistent-dir/x.png", [&](bool ok) { failed = !ok; });
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(RenderSystemTest, NothingBehindTheCameraIsDrawn) {
+    AddCamera();
+    MeshRef mesh = MakeBox({1, 1, 1});
+    MaterialRef material = demo::MakeMaterial(Color::White());
+    for (int i = 0; i < 10; ++i) AddBox({0, 0, -5.0f - i}, {}, {}, mesh, material);
+    AddBox({0, 0, 5}, {}, {}, mesh, material);
+    RenderFrame();
+    EXPECT_EQ(render.CulledLastFrame(), 10);
+    EXPECT_EQ(render.Queue().Instances().size(), 1u);
+}
+
+}  // namespace
+}  // namespace lr
+
+namespace lr {
+namespace {
+
+TEST_F(RenderSystemTest, ShadowCastersDarkenTheGroundAroundThem) {
+    Settings().fog = false;
+    AddCamera({0, 8, -6}, 50);
+    Renderer& ground = AddBox({0, -0.5f, 4}, {0.8f, 0.8f, 0.8f}, {20, 1, 20});
+    ground.GetMaterial().unlit = true;
+    Renderer& box = AddBox({0, 0.5f, 4}, {0.2f, 0.2f, 0.9f}, {1, 1, 1});
+    Vec3 beside{0.72f, 0.0f, 4.0f};
+    Vec2 p = Camera::Main(GetScene())->WorldToScreenPoint(beside);
+    Color lit = PixelAt(RenderFrame(), static_cast<int>(p.x), static_cast<int>(p.y));
+    box.castShadow = true;
+    Color shaded = PixelAt(RenderFrame(), static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_NEAR(lit.r, 0.8f, 0.03f);
+    EXPECT_LT(Brightness(shaded), Brightness(lit) - 0.1f);
+}
+
+}  // namespace
+}  // namespace lr
