@@ -16,8 +16,9 @@ namespace lr {
 namespace {
 
 constexpr float kLookAhead = 140.0f;   // units of road the bot considers
-constexpr float kCarHalfWidth = 1.1f;  // traffic car half width plus a margin
-constexpr float kPlayerHalfWidth = 1.1f;
+constexpr float kCarHalfWidth = 1.35f;  // traffic car half width plus a margin
+constexpr float kPlayerHalfWidth = 1.3f;
+constexpr float kCarLength = 5.5f;     // centre distance along the road at which two cars touch
 
 bool Live(const Handle<SceneObject>& h) { return h && h->ActiveInHierarchy(); }
 
@@ -99,11 +100,17 @@ void Autopilot::Gather(Vec3 carPos) {
     std::sort(lanes_.begin(), lanes_.end());
     auto consider = [&](Vec3 p, Kind kind) {
         float dz = p.z - carPos.z;
-        if (dz < -4.0f || dz > kLookAhead) return;
-        obstacles_.push_back({p, kind});
+        if (dz < -6.0f || dz > kLookAhead) return;
+        obstacles_.push_back({p, kind, false});
     };
-    for (const auto& car : gm->listCarControl)
-        if (car && car->Object().ActiveInHierarchy()) consider(car->Object().Position(), Kind::Car);
+    for (const auto& car : gm->listCarControl) {
+        // A car that was hit is flying off the road and no longer in the way.
+        if (!car || !car->Object().ActiveInHierarchy() || car->isImpact) continue;
+        Vec3 p = car->Object().Position();
+        consider(p, Kind::Car);
+        if (!obstacles_.empty() && obstacles_.back().position == p)
+            obstacles_.back().driving = Distance(p, carPos) <= 50.0f;
+    }
     for (const auto& pack : gm->listMoneyPack)
         if (Live(pack)) consider(pack->Position(), Kind::Money);
     for (const auto& pack : gm->listHealthPack)
@@ -111,27 +118,40 @@ void Autopilot::Gather(Vec3 carPos) {
 }
 
 float Autopilot::LaneCost(float lane, Vec3 carPos, float speed, float health) const {
-    float cost = std::fabs(lane - carPos.x) * 0.4f;  // prefer staying put
-    for (const Obstacle& o : obstacles_) {
-        float dz = o.position.z - carPos.z;
-        float dx = std::fabs(o.position.x - lane);
-        if (o.kind == Kind::Car) {
-            if (dx > kCarHalfWidth + kPlayerHalfWidth) {
-                // A car in a lane we must cross on the way is dangerous only when close.
-                bool between = (o.position.x - carPos.x) * (lane - o.position.x) > 0 &&
-                               std::fabs(o.position.x - carPos.x) > 0.5f;
-                if (between && dz > -3.0f && dz < speed * 0.6f) cost += 40.0f;
-                continue;
+    // Rolls the bot's own steering forward towards `lane` and looks for the first time the car
+    // would touch traffic; pickups passed on the way make the lane cheaper.
+    PlayerController* player = PlayerController::Instance.Get();
+    float yaw = WrapDegrees180(player->Object().EulerAngles().y);
+    float x = carPos.x, z = carPos.z;
+    constexpr float kStep = 1.0f / 30.0f;
+    constexpr int kSteps = 75;  // 2.5 s
+    float cost = std::fabs(lane - carPos.x) * 0.3f;
+    float reward = 0;
+    for (int i = 1; i <= kSteps; ++i) {
+        float t = i * kStep;
+        yaw = SteerTowards(yaw, lane - x, speed, kStep);
+        x += std::sin(yaw * kDegToRad) * speed * kStep;
+        z += std::cos(yaw * kDegToRad) * speed * kStep;
+        for (const Obstacle& o : obstacles_) {
+            if (o.kind == Kind::Car) {
+                float start = o.driving ? 0.0f : std::max(0.0f, (o.position.z - 50.0f - carPos.z) / speed);
+                float cz = o.position.z + 15.0f * std::max(0.0f, t - start);
+                if (std::fabs(o.position.x - x) < kCarHalfWidth + kPlayerHalfWidth && std::fabs(cz - z) < kCarLength)
+                    return cost + 1000.0f / (t + 0.1f) - reward;
+            } else if (std::fabs(o.position.x - x) < 1.6f && std::fabs(o.position.z - z) < 2.0f) {
+                reward += o.kind == Kind::Money ? 3.0f : (health < 0.75f ? 15.0f : 1.0f);
             }
-            float closing = std::max(speed - 15.0f, 10.0f);
-            float seconds = std::max(dz, 0.0f) / closing;
-            cost += 200.0f / (seconds + 0.25f);
-        } else if (dx < 1.5f && dz > 2.0f) {
-            float want = o.kind == Kind::Money ? 4.0f : (health < 0.7f ? 12.0f : 2.0f);
-            cost -= want / (1.0f + dz / 40.0f);
         }
     }
-    return cost;
+    return cost - std::min(reward, 15.0f);
+}
+
+float Autopilot::SteerTowards(float yaw, float dx, float speed, float dt) {
+    float ahead = std::max(speed * 0.45f, 8.0f);
+    float desired = Clamp(std::atan2(dx, ahead) * kRadToDeg, -24.0f, 24.0f);
+    if (yaw < desired - 1.5f) return std::min(yaw + 40.0f * dt, 25.0f);
+    if (yaw > desired + 1.5f) return std::max(yaw - 40.0f * dt, -25.0f);
+    return yaw;
 }
 
 void Autopilot::Drive(Input& input) {
@@ -146,7 +166,7 @@ void Autopilot::Drive(Input& input) {
         for (float lane : lanes_) {
             float c = LaneCost(lane, pos, speed, health);
             // Hysteresis: switch lanes only for a clear gain.
-            if (std::fabs(lane - targetX_) < 0.5f) c -= 3.0f;
+            if (std::fabs(lane - targetX_) < 0.5f) c -= 2.0f;
             if (c < bestCost) {
                 bestCost = c;
                 best = lane;
@@ -156,13 +176,8 @@ void Autopilot::Drive(Input& input) {
     }
     // Aim the car at a point ahead on the target lane; hold the side that turns towards it.
     float yaw = WrapDegrees180(player->Object().EulerAngles().y);
-    float ahead = std::max(speed * 0.45f, 8.0f);
-    float desired = std::atan2(targetX_ - pos.x, ahead) * kRadToDeg;
-    desired = Clamp(desired, -24.0f, 24.0f);
-    int side = 0;
-    if (yaw < desired - 1.5f) side = +1;
-    if (yaw > desired + 1.5f) side = -1;
-    Hold(input, side);
+    float next = SteerTowards(yaw, targetX_ - pos.x, speed, 1.0f / 60.0f);
+    Hold(input, next > yaw ? +1 : (next < yaw ? -1 : 0));
 }
 
 }  // namespace lr

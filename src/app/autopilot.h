@@ -24,11 +24,13 @@ private:
     struct Obstacle {
         Vec3 position;
         Kind kind;
+        bool driving;
     };
     void Menus(Input& input, int state);
     void Drive(Input& input);
     void Gather(Vec3 carPos);
     float LaneCost(float lane, Vec3 carPos, float speed, float health) const;
+    static float SteerTowards(float yaw, float dx, float speed, float dt);
     bool Tap(Input& input, const char* button);
     void Hold(Input& input, int side);  // -1 left, +1 right, 0 none
 
