@@ -1,0 +1,312 @@
+#include "content/screens/gameplay_screens.h"
+
+#include <functional>
+#include <string>
+
+#include "content/screens/screen_widgets.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_animator.h"
+#include "screens/picture_fitter.h"
+#include "screens/row_layout.h"
+#include "screens/screen_fitter.h"
+#include "screens/ui_manager.h"
+
+namespace lr {
+namespace {
+
+using namespace screen_colors;
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kTop{0.5f, 1.0f};
+constexpr Vec2 kTopLeft{0.0f, 1.0f};
+constexpr Vec2 kTopRight{1.0f, 1.0f};
+constexpr Vec2 kBottom{0.5f, 0.0f};
+
+// Resting and hidden heights of the two button groups above the bottom edge.
+constexpr Vec2 kGroupShown{0, 120};
+constexpr Vec2 kGroupHidden{0, -220};
+// The largest crash picture on the game-over screen (portrait screenshots fill it).
+constexpr Vec2 kPictureBox{292, 520};
+// Seconds between the restart press and the reload, so the button's click is heard.
+constexpr float kRestartDelay = 0.2f;
+
+/// The one keyframe of a group's slide: where it ends, how opaque, and how it gets there.
+UiKeyframe GroupKey(float time, Vec2 position, float alpha, Ease ease) {
+    UiKeyframe key;
+    key.time = time;
+    key.position = position;
+    key.alpha = alpha;
+    key.ease = ease;
+    return key;
+}
+
+/// Builds the panels and wires them into the screens controller.
+class Builder {
+  public:
+    Builder(Scene& scene, SceneObject& canvas, UIManager& ui)
+        : scene_(scene), canvas_(canvas), ui_(ui), kit_(scene) {}
+
+    void Hud();
+    void Revive();
+    void Menu();
+
+  private:
+    /// A click handler: the button sound, then the handler.
+    std::function<void()> Handler(void (UIManager::*handler)()) {
+        Handle<UIManager> ui(&ui_);
+        return [ui, handler] {
+            if (UIManager* m = ui.Get()) {
+                m->PlayButtonSound();
+                (m->*handler)();
+            }
+        };
+    }
+    void ServicesGroup(SceneObject& panel);
+    void SettingsGroup(SceneObject& panel);
+    void SwitchFaces(SceneObject& row, std::string slotName, std::string handlerName,
+                     void (UIManager::*handler)(), Icon onIcon, Icon offIcon, Color onColor,
+                     Handle<SceneObject>& onFace, Handle<SceneObject>& offFace);
+
+    Scene& scene_;
+    SceneObject& canvas_;
+    UIManager& ui_;
+    ScreenWidgets kit_;
+};
+
+// --- HUD ---------------------------------------------------------------------------------------
+
+void Builder::Hud() {
+    SceneObject& hud = kit_.Stretch(canvas_, "GameplayUI");
+    ui_.gameplayUI = &hud;
+
+    UiImage& scorePanel = kit_.Box(hud, "ScorePanel", kTop, {0, -78}, {330, 92}, kPanel, 46);
+    ui_.scoreTxt = &kit_.Label(scorePanel.Object(), "ScoreTxt", kCentre, {0, 2}, {300, 84},
+                               "00:00:00", {.size = 58, .outline = 3});
+
+    // Health bar: a dark frame, the empty track, the fill, a shine, then the heart badge.
+    SceneObject& bar = kit_.Node(hud, "HealthBar", kTopLeft, {52 + 170, -190}, {340, 56});
+    kit_.Box(bar, "Frame", kCentre, {0, 0}, {340, 56}, kInk, 28);
+    kit_.Box(bar, "Track", kCentre, {0, 0}, {328, 44}, Color::Hex(0x4a1f2a), 22);
+    UiImage& fill = kit_.Box(bar, "Fill", kCentre, {0, 0}, {328, 44}, Color::Hex(0xff4757), 22);
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillOrigin = FillOrigin::Left;
+    fill.fillAmount = 1;
+    ui_.healthBarImg = &fill;
+    kit_.Box(bar, "Shine", kCentre, {6, 11}, {300, 12}, Color::White().WithAlpha(0.25f), 6);
+    UiImage& badge = kit_.Box(bar, "HeartBadge", kCentre, {-166, 0}, {80, 80}, kInk, 40);
+    kit_.Box(badge.Object(), "Disc", kCentre, {0, 0}, {68, 68}, Color::White(), 34);
+    kit_.IconImage(badge.Object(), Icon::Heart, kCentre, {0, -1}, 46, Color::Hex(0xff4757));
+    LabelStyle health{.size = 32, .outline = 3, .align = TextAlign::Right};
+    ui_.currentHealthTxt =
+        &kit_.Label(bar, "CurrentHealthTxt", kCentre, {20 - 75, 0}, {150, 46}, "30", health);
+    health.align = TextAlign::Left;
+    ui_.maxHealthTxt =
+        &kit_.Label(bar, "MaxHealthTxt", kCentre, {20 + 75, 0}, {150, 46}, "/30", health);
+
+    // Coin balance: a dark pill with the coin overlapping its left end.
+    UiImage& coins =
+        kit_.Box(hud, "CoinsPanel", kTopRight, {-52 - 100, -190}, {200, 56}, kPanel, 28);
+    kit_.IconImage(coins.Object(), Icon::Coin, kCentre, {-100, 0}, 76);
+    ui_.coinsTxt = &kit_.Label(coins.Object(), "CoinsTxt", kCentre, {18, 0}, {130, 50}, "0",
+                               {.size = 36, .outline = 3, .align = TextAlign::Left});
+    hud.SetActive(false);
+}
+
+// --- Revive offer ------------------------------------------------------------------------------
+
+void Builder::Revive() {
+    SceneObject& panel = kit_.Stretch(canvas_, "ReviveUI");
+    panel.GetComponent<UiRect>()->blocksInput = true;
+    ui_.reviveUI = &panel;
+    kit_.Stretch(panel, "Dim").AddComponent<UiImage>(Color::Black().WithAlpha(0.6f));
+
+    kit_.Label(panel, "Title", kCentre, {0, 370}, {660, 120}, "CONTINUE?",
+               {.size = 88, .color = kYellow, .outline = 6});
+
+    SceneObject& ring = kit_.Node(panel, "Countdown", kCentre, {0, 70}, {340, 340});
+    UiImage& track = ring.AddComponent<UiImage>(Color::White().WithAlpha(0.18f));
+    track.sprite = kit_.RingTexture();
+    SceneObject& coverObject = kit_.Node(ring, "ReviveCoverImg", kCentre, {0, 0}, {340, 340});
+    UiImage& cover = coverObject.AddComponent<UiImage>(kYellow);
+    cover.sprite = kit_.RingTexture();
+    cover.fillMethod = FillMethod::Radial360;
+    cover.fillOrigin = FillOrigin::Top;
+    cover.fillClockwise = true;
+    cover.fillAmount = 1;
+    ui_.reviveCoverImg = &cover;
+
+    ButtonParts revive = kit_.Button(panel, "ReviveBtn", kCentre, {0, 70}, {250, 250}, kGreen, 125,
+                                     Handler(&UIManager::ReviveBtn));
+    kit_.IconImage(revive.content, Icon::Video, kCentre, {0, 30}, 100);
+    kit_.Label(revive.content, "Label", kCentre, {0, -52}, {210, 56}, "REVIVE",
+               {.size = 42, .outline = 3});
+
+    kit_.Label(panel, "Hint", kCentre, {0, -165}, {660, 50}, "Watch a video to keep driving",
+               {.size = 32, .outline = 2});
+
+    ButtonParts skip = kit_.Button(panel, "SkipBtn", kCentre, {0, -300}, {280, 100}, kRed, 50,
+                                   Handler(&UIManager::SkipBtn));
+    kit_.Label(skip.content, "Label", kCentre, {-24, 0}, {150, 70}, "SKIP",
+               {.size = 46, .outline = 3});
+    kit_.IconImage(skip.content, Icon::Skip, kCentre, {78, 0}, 46);
+    panel.SetActive(false);
+}
+
+// --- Home / game-over panel --------------------------------------------------------------------
+
+void Builder::Menu() {
+    SceneObject& panel = kit_.Stretch(canvas_, "GameOverUI");
+    ui_.gameOverUI = &panel;
+    kit_.Stretch(panel, "Dim").AddComponent<UiImage>(Color::Black().WithAlpha(0.16f));
+
+    // Title with its tagline (the tagline is part of the title and hides with it).
+    UiText& title = kit_.Label(panel, "GameNameTxt", kCentre, {0, 390}, {700, 170}, "Lanerush",
+                               {.size = 136, .color = kYellow, .outline = 8});
+    title.Object().SetLocalEulerAngles({0, 0, 4});
+    ui_.gameNameTxt = &title;
+    kit_.Label(title.Object(), "Tagline", kCentre, {0, -100}, {600, 50}, "ENDLESS HIGHWAY",
+               {.size = 36, .outline = 3});
+
+    ui_.bestScoreTxt = &kit_.Label(panel, "BestScoreTxt", kCentre, {0, 505}, {660, 86},
+                                   "BEST: 00:00:00", {.size = 58, .color = kYellow, .outline = 5});
+
+    // The crash picture in a tilted photo frame drawn over its edges.
+    SceneObject& shot = kit_.Node(panel, "ShareImage", kCentre, {0, 130}, kPictureBox);
+    shot.SetLocalEulerAngles({0, 0, -3});
+    UiPicture& picture = shot.AddComponent<UiPicture>();
+    picture.cornerRadius = 12;
+    shot.AddComponent<PictureFitter>(kPictureBox);
+    ui_.shareImage = &picture;
+    SceneObject& frame = kit_.Stretch(shot, "Frame");
+    frame.GetComponent<UiRect>()->sizeDelta = {24, 24};
+    UiImage& frameImage = frame.AddComponent<UiImage>();
+    frameImage.sprite = std::make_shared<Texture>(PaintPhotoFrame(128, 12, 14, 24));
+    frameImage.sliceBorder = {40, 40, 40, 40};
+
+    ButtonParts play = kit_.Button(panel, "PlayBtn", kCentre, {0, -60}, {400, 150}, kGreen, 75,
+                                   Handler(&UIManager::PlayBtn));
+    kit_.IconImage(play.content, Icon::Play, kCentre, {-105, 0}, 86);
+    kit_.Label(play.content, "Label", kCentre, {40, 0}, {230, 100}, "PLAY",
+               {.size = 76, .outline = 4});
+    ui_.playBtn = &play.root;
+
+    Handle<UIManager> uiHandle(&ui_);
+    ButtonParts restart =
+        kit_.Button(panel, "RestartBtn", kCentre, {0, -225}, {420, 126}, kGreen, 63, [uiHandle] {
+            if (UIManager* m = uiHandle.Get()) {
+                m->PlayButtonSound();
+                m->RestartBtn(kRestartDelay);
+            }
+        });
+    kit_.IconImage(restart.content, Icon::Restart, kCentre, {-140, 0}, 70);
+    kit_.Label(restart.content, "Label", kCentre, {35, 0}, {270, 90}, "RESTART",
+               {.size = 56, .outline = 4});
+    ui_.restartBtn = &restart.root;
+
+    SceneObject& rewards = kit_.Node(panel, "RewardRow", kCentre, {0, -375}, {600, 100});
+    rewards.AddComponent<RowLayout>(24.0f);
+    ButtonParts daily = kit_.Button(rewards, "DailyRewardBtn", kCentre, {-147, 0}, {270, 100},
+                                    kOrange, 50, Handler(&UIManager::DailyRewardBtn));
+    kit_.IconImage(daily.content, Icon::Gift, kCentre, {-84, 2}, 62);
+    ui_.dailyRewardText = &kit_.Label(daily.content, "DailyRewardText", kCentre, {36, 0}, {164, 70},
+                                      "DAILY", {.size = 40, .outline = 3});
+    ui_.dailyRewardBtn = &daily.button;
+    ButtonParts free = kit_.Button(rewards, "FreeCoinsBtn", kCentre, {147, 0}, {270, 100}, kPurple,
+                                   50, Handler(&UIManager::FreeCoinsBtn));
+    kit_.IconImage(free.content, Icon::Video, kCentre, {-92, 0}, 54);
+    kit_.IconImage(free.content, Icon::Coin, kCentre, {-44, -14}, 40);
+    kit_.Label(free.content, "Label", kCentre, {50, 0}, {140, 70}, "FREE",
+               {.size = 42, .outline = 3});
+    ui_.freeCoinsBtn = &free.root;
+
+    ServicesGroup(panel);
+    SettingsGroup(panel);
+}
+
+void Builder::ServicesGroup(SceneObject& panel) {
+    SceneObject& group = kit_.Node(panel, "ServicesGroup", kBottom, kGroupShown, {700, 104});
+    group.AddComponent<RowLayout>(14.0f);
+    struct Entry {
+        const char* name;
+        void (UIManager::*handler)();
+        Color color;
+        Icon icon;
+    };
+    const Entry entries[] = {
+        {"SettingBtn", &UIManager::SettingBtn, kTeal, Icon::Gear},
+        {"LeaderboardBtn", &UIManager::LeaderboardBtn, kOrange, Icon::Leaderboard},
+        {"CharacterBtn", &UIManager::CharacterBtn, kBlue, Icon::Car},
+        {"UpgradeBtn", &UIManager::UpgradeBtn, kGreen, Icon::Upgrade},
+        {"RateAppBtn", &UIManager::RateAppBtn, Color::Hex(0xf2a900), Icon::Star},
+        {"NativeShareBtn", &UIManager::NativeShareBtn, kPurple, Icon::Share},
+    };
+    float x = -(6 * 100 + 5 * 14) * 0.5f + 50;
+    for (const Entry& e : entries) {
+        ButtonParts b = kit_.RoundIconButton(group, e.name, kCentre, {x, 0}, 100, e.color, e.icon,
+                                             Handler(e.handler));
+        if (e.handler == &UIManager::NativeShareBtn) ui_.shareBtn = &b.root;
+        x += 114;
+    }
+    UiAnimator& anim = group.AddComponent<UiAnimator>();
+    anim.AddState({ui_.servicesBtns_Show, {GroupKey(0.35f, kGroupShown, 1.0f, Ease::OutBack)}});
+    anim.AddState({ui_.servicesBtns_Hide, {GroupKey(0.25f, kGroupHidden, 0.0f, Ease::InQuad)}});
+    ui_.servicesAnim = &anim;
+}
+
+void Builder::SwitchFaces(SceneObject& row, std::string slotName, std::string handlerName,
+                          void (UIManager::*handler)(), Icon onIcon, Icon offIcon, Color onColor,
+                          Handle<SceneObject>& onFace, Handle<SceneObject>& offFace) {
+    // Both faces share one slot of the row; only one of them is shown at a time.
+    SceneObject& slot = kit_.Node(row, std::move(slotName), kCentre, {0, 0}, {110, 110});
+    onFace = &kit_.RoundIconButton(slot, handlerName, kCentre, {0, 0}, 110, onColor, onIcon,
+                                   Handler(handler))
+                  .root;
+    offFace = &kit_.RoundIconButton(slot, handlerName, kCentre, {0, 0}, 110, kGrey, offIcon,
+                                    Handler(handler))
+                   .root;
+    offFace->SetActive(false);
+}
+
+void Builder::SettingsGroup(SceneObject& panel) {
+    SceneObject& group = kit_.Node(panel, "SettingsGroup", kBottom, kGroupHidden, {700, 110});
+    group.GetComponent<UiRect>()->alpha = 0;
+    group.AddComponent<RowLayout>(30.0f);
+    SwitchFaces(group, "SoundSwitch", "ToggleSound", &UIManager::ToggleSound, Icon::SoundOn,
+                Icon::SoundOff, kBlue, ui_.soundOnBtn, ui_.soundOffBtn);
+    SwitchFaces(group, "MusicSwitch", "ToggleMusic", &UIManager::ToggleMusic, Icon::MusicOn,
+                Icon::MusicOff, kPurple, ui_.musicOnBtn, ui_.musicOffBtn);
+    kit_.RoundIconButton(group, "BackBtn", kCentre, {140, 0}, 110, kRed, Icon::Back,
+                         Handler(&UIManager::BackBtn));
+    UiAnimator& anim = group.AddComponent<UiAnimator>();
+    anim.AddState({ui_.settingBtns_Show, {GroupKey(0.35f, kGroupShown, 1.0f, Ease::OutBack)}});
+    anim.AddState({ui_.settingBtns_Hide, {GroupKey(0.25f, kGroupHidden, 0.0f, Ease::InQuad)}});
+    ui_.settingAnim = &anim;
+}
+
+}  // namespace
+
+SceneObject& BuildGameplayScreens(Scene& scene) {
+    // Built inactive so the controller and the panels go live together, fully wired.
+    SceneObject& root = scene.CreateObject(kGameplayScreensName);
+    root.SetActive(false);
+    Canvas& canvas = root.AddComponent<Canvas>();
+    canvas.referenceResolution = {720, 1280};
+    root.AddComponent<ScreenFitter>();
+    UIManager& ui = root.AddComponent<UIManager>();
+
+    Builder builder(scene, root, ui);
+    builder.Hud();
+    builder.Menu();
+    builder.Revive();
+    root.SetActive(true);
+    return root;
+}
+
+}  // namespace lr

@@ -1,0 +1,20 @@
+#pragma once
+// The layout of the gameplay scene's screens and the screens controller wired to it.
+
+namespace lr {
+
+class Scene;
+class SceneObject;
+
+/// Name of the canvas object BuildGameplayScreens makes.
+inline constexpr const char* kGameplayScreensName = "Screens";
+
+/// Builds the gameplay scene's screens: a canvas (720 x 1280 reference, kept whole on any window
+/// shape) carrying the UIManager, with the HUD (score clock, coin balance, health bar), the home
+/// / game-over panel (title, play, restart, best score, crash picture, daily reward, free coins,
+/// the services and settings button groups) and the revive offer. Button objects are named after
+/// the UIManager handler they call. Returns the canvas object. Call once per gameplay scene
+/// build; the scene also needs a UiSystem on the engine to draw and press them.
+SceneObject& BuildGameplayScreens(Scene& scene);
+
+}  // namespace lr

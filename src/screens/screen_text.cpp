@@ -1,0 +1,50 @@
+#include "screens/screen_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace lr {
+
+std::string FormatDuration(int64_t seconds) {
+    // Work on the magnitude so the most negative count cannot overflow on negation.
+    bool negative = seconds < 0;
+    uint64_t s = negative ? 0 - static_cast<uint64_t>(seconds) : static_cast<uint64_t>(seconds);
+    uint64_t days = s / 86400;
+    unsigned hours = static_cast<unsigned>(s / 3600 % 24);
+    unsigned minutes = static_cast<unsigned>(s / 60 % 60);
+    unsigned secs = static_cast<unsigned>(s % 60);
+    char buf[48];
+    if (days > 0)
+        std::snprintf(buf, sizeof buf, "%s%llu.%02u:%02u:%02u", negative ? "-" : "",
+                      static_cast<unsigned long long>(days), hours, minutes, secs);
+    else
+        std::snprintf(buf, sizeof buf, "%s%02u:%02u:%02u", negative ? "-" : "", hours, minutes,
+                      secs);
+    return buf;
+}
+
+std::string FormatGeneralNumber(float value) {
+    if (value == 0.0f) return "0";
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    return buf;
+}
+
+std::string FormatRewardCountdown(double seconds) {
+    if (!std::isfinite(seconds)) return "0:0:0";
+    // Each part is truncated towards zero, as a clock's components are; a negative remainder
+    // (only seen for a moment before the reward turns available) keeps its signs per part.
+    // Clamped so the conversion to an integer stays defined for absurd clock jumps.
+    double whole = std::trunc(std::fmax(-1e15, std::fmin(1e15, seconds)));
+    long long total = static_cast<long long>(whole);
+    long long hours = total / 3600 % 24;
+    long long minutes = total / 60 % 60;
+    long long secs = total % 60;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%lld:%lld:%lld", hours, minutes, secs);
+    return buf;
+}
+
+}  // namespace lr

@@ -1,0 +1,125 @@
+// The HUD's texts and health bar, and the sound and music switch faces.
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "player/player_controller.h"
+#include "screens_scene.h"
+
+namespace lr::screens_test {
+namespace {
+
+using ScreensHud = ScreensScene;
+
+TEST_F(ScreensHud, HealthBarWritesTheNumbersAtOnceAndMovesWithinHalfASecond) {
+    Start();
+    UIManager& ui = *UI();
+    UiImage& bar = *ui.healthBarImg;
+    bar.fillAmount = 1;
+
+    ui.UpdateHealthBar(100, 50);
+    EXPECT_EQ(ui.maxHealthTxt->text, "/100");
+    EXPECT_EQ(ui.currentHealthTxt->text, "50");
+    Frames(14);  // 0.25 s including the first step
+    EXPECT_NEAR(bar.fillAmount, 0.75f, 0.01f);
+    Frames(16);
+    EXPECT_FLOAT_EQ(bar.fillAmount, 0.5f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(bar.fillAmount, 0.5f);
+
+    ui.UpdateHealthBar(31.4f, 31.4f);
+    EXPECT_EQ(ui.maxHealthTxt->text, "/31.4");
+    EXPECT_EQ(ui.currentHealthTxt->text, "31.4");
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(bar.fillAmount, 1.0f);
+}
+
+TEST_F(ScreensHud, OverlappingHealthChangesAllKeepWritingTheBar) {
+    Start();
+    UIManager& ui = *UI();
+    UiImage& bar = *ui.healthBarImg;
+    bar.fillAmount = 1;
+    ui.UpdateHealthBar(30, 0);
+    Frames(9);
+    // A heal arrives while the damage is still on its way: both run their half second; the
+    // one started last finishes last, so the bar ends where it says.
+    ui.UpdateHealthBar(30, 15);
+    EXPECT_EQ(ui.currentHealthTxt->text, "15");
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(bar.fillAmount, 0.5f);
+}
+
+TEST_F(ScreensHud, AZeroMaximumEmptiesTheBarInsteadOfDividingByZero) {
+    Start();
+    UIManager& ui = *UI();
+    ui.UpdateHealthBar(0, 0);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(ui.healthBarImg->fillAmount, 0.0f);
+}
+
+TEST_F(ScreensHud, ThePlayerCarsHealthReachesTheBar) {
+    Start();
+    PlayerController::HealthBarChanged.Raise(42.6f, 21.3f);
+    EXPECT_EQ(UI()->maxHealthTxt->text, "/42.6");
+    EXPECT_EQ(UI()->currentHealthTxt->text, "21.3");
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(UI()->healthBarImg->fillAmount, 0.5f);
+}
+
+TEST_F(ScreensHud, ScoreBestScoreAndCoinsAreRewrittenEveryFrame) {
+    Start();
+    Services().coins->AddCoins(1234);
+    Services().score->AddScore(125);
+    Frames(1);
+    UIManager& ui = *UI();
+    EXPECT_EQ(ui.scoreTxt->text, "00:02:05");
+    EXPECT_EQ(ui.bestScoreTxt->text, "BEST: 00:02:05");
+    EXPECT_EQ(ui.coinsTxt->text, "1234");
+    Services().score->AddScore(86400 - 125 + 61);
+    Frames(1);
+    EXPECT_EQ(ui.scoreTxt->text, "1.00:01:01");
+}
+
+TEST_F(ScreensHud, SwitchFacesFollowTheStoredSwitches) {
+    struct Case {
+        int mute, music;
+        bool soundOn, soundOff, musicOn, musicOff;
+    };
+    const Case cases[] = {
+        {0, 1, true, false, true, false},
+        {1, 1, false, true, true, false},
+        {0, 0, true, false, false, true},
+        {1, 0, false, true, false, true},
+    };
+    Start();
+    UIManager& ui = *UI();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mute " << c.mute << " music " << c.music);
+        Store().SetInt(SoundManager::MUTE_PREF_KEY, c.mute);
+        Store().SetInt(SoundManager::MUSIC_PREF_KEY, c.music);
+        Frames(1);
+        EXPECT_EQ(ui.soundOnBtn->ActiveSelf(), c.soundOn);
+        EXPECT_EQ(ui.soundOffBtn->ActiveSelf(), c.soundOff);
+        EXPECT_EQ(ui.musicOnBtn->ActiveSelf(), c.musicOn);
+        EXPECT_EQ(ui.musicOffBtn->ActiveSelf(), c.musicOff);
+    }
+}
+
+TEST_F(ScreensHud, TappingASwitchFlipsItAndItsFace) {
+    Start();
+    Tap("SettingBtn");
+    Seconds(0.4f);
+    Tap("ToggleSound");
+    EXPECT_TRUE(Services().sound->IsMuted());
+    EXPECT_TRUE(UI()->soundOffBtn->ActiveSelf());
+    EXPECT_FALSE(UI()->soundOnBtn->ActiveSelf());
+    Tap("ToggleSound");
+    EXPECT_FALSE(Services().sound->IsMuted());
+    Tap("ToggleMusic");
+    EXPECT_TRUE(Services().sound->IsMusicOff());
+    EXPECT_TRUE(UI()->musicOffBtn->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace lr::screens_test
