@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/system/log.h"
 #include "road_scene.h"
 
 namespace lr::test {
@@ -133,13 +134,18 @@ TEST_F(RoadStreaming, CarsAndPickupsOfOneSegmentNeverShareALane) {
     }
 }
 
-TEST_F(RoadStreaming, RetiringASegmentStopsItsPopulation) {
+TEST_F(RoadStreaming, ARespawnVolumeRetiresASegmentAndStopsItsPopulation) {
     firstPathNumber = 0;
     Start();
     auto* path = firstPath->GetComponent<PathController>();
     path->CreateObjects(4, 1, 1);
     EXPECT_EQ(ActiveCars().size(), 1u);  // the first object comes at once
-    firstPath->SetActive(false);
+    SceneObject& respawn = GetScene().CreateObject("Respawn volume");
+    respawn.SetTag("Respawn");
+    ScopedLogCapture log;
+    path->DeliverTriggerEnter(respawn.AddComponent<BoxCollider>());
+    EXPECT_FALSE(firstPath->ActiveSelf());
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"First segment"});
     Frames(8);
     EXPECT_EQ(ActiveCars().size(), 1u);
     EXPECT_TRUE(game->listMoneyPack.empty());
