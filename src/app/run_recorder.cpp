@@ -53,6 +53,12 @@ void RunRecorder::RecordState(GameState state) { changes_.push_back({engine_.Tim
 void RunRecorder::AfterFrame() {
     GameManager* gm = GameManager::Instance.Get();
     if (!gm) return;
+    if (gm != lastController_) {
+        // A scene load made a new controller with new pools.
+        lastController_ = gm;
+        sceneStart_ = engine_.Time().time;
+        lastTotal_ = 0;
+    }
     // Pool sizes only grow within a scene; a new scene starts new pools, so keep the largest.
     auto note = [this](const char* name, size_t size) {
         for (auto& [n, s] : pools_)
@@ -77,6 +83,14 @@ void RunRecorder::AfterFrame() {
     }
     note("listLeftGround", left);
     note("listRightGround", right);
+    size_t total = left + right + gm->listPathControl.size() + gm->listCarControl.size() +
+                   gm->listLeftLamp.size() + gm->listRightLamp.size() + gm->listMoneyPack.size() +
+                   gm->listHealthPack.size() + gm->listCarBurningParticle.size() +
+                   gm->listMoneyExplodeParticle.size();
+    if (total > lastTotal_) {
+        lastTotal_ = total;
+        lastGrowth_ = std::max(lastGrowth_, engine_.Time().time - sceneStart_);
+    }
     if (gm->SegmentsLaid() < segmentsLaid_) totalSegmentsLaid_ += segmentsLaid_;
     segmentsLaid_ = gm->SegmentsLaid();
 }
@@ -102,6 +116,8 @@ std::string RunRecorder::ToJson(long long frames, const FrameStats& stats) const
     json pools = json::object();
     for (const auto& [name, size] : pools_) pools[name] = size;
     j["pools"] = pools;
+    // Seconds into its scene at which a pool last grew, over every run of the process.
+    j["lastPoolGrowthSeconds"] = lastGrowth_;
     json changes = json::array();
     for (const auto& c : changes_) changes.push_back({{"t", c.t}, {"state", StateName(c.state)}});
     j["stateChanges"] = changes;

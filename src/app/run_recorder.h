@@ -36,6 +36,10 @@ private:
     std::vector<Change> changes_;
     std::vector<std::pair<std::string, size_t>> pools_;
     int segmentsLaid_ = 0;
+    const void* lastController_ = nullptr;
+    double sceneStart_ = 0;
+    size_t lastTotal_ = 0;
+    double lastGrowth_ = 0;
     int totalSegmentsLaid_ = 0;
 };
 

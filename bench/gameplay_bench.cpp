@@ -1,0 +1,76 @@
+// Headless gameplay frame cost: the "Gameplay" scene driven by the autopilot, with traffic and
+// pickups on the road. Prints the median and 99th-percentile CPU time of a frame (game code,
+// physics, effects; no drawing) and the heap allocations per frame once the pools are warm.
+//
+//   bench_gameplay_bench [warm-up frames] [measured frames]
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "core/game_manager.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+// Only the frame-loop thread counts: the preference store's writer thread is not frame work.
+thread_local bool tCounting = false;
+}  // namespace
+
+void* operator new(size_t size) {
+    if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv) {
+    long long warmup = argc > 1 ? std::atoll(argv[1]) : 3600;
+    long long frames = argc > 2 ? std::atoll(argv[2]) : 3600;
+    auto dir = std::filesystem::temp_directory_path() / "lanerush-gameplay-bench";
+    std::filesystem::remove_all(dir);
+    lr::Options options;
+    options.headless = true;
+    options.autopilot = true;
+    options.dataDir = (dir / "data").string();
+    options.cacheDir = (dir / "cache").string();
+    lr::GameApp app(options);
+    if (int status = app.Start(); status != 0) return status;
+    for (long long i = 0; i < warmup; ++i) app.StepHeadless();
+
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(frames));
+    long long allocationFrames = 0, playingFrames = 0;
+    gAllocations = 0;
+    for (long long i = 0; i < frames; ++i) {
+        // Frames of menus and scene loads build new scenes; the figure is about play.
+        bool playing = lr::GameManager::Instance && lr::GameManager::Instance->GameState() == lr::GameState::Playing;
+        tCounting = playing;
+        playingFrames += playing ? 1 : 0;
+        long long before = gAllocations.load();
+        auto start = std::chrono::steady_clock::now();
+        app.StepHeadless();
+        auto end = std::chrono::steady_clock::now();
+        tCounting = false;
+        if (gAllocations.load() != before) ++allocationFrames;
+        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    auto q = [&](double f) { return sorted[static_cast<size_t>(f * static_cast<double>(sorted.size() - 1))]; };
+    std::printf("gameplay frame (headless, autopilot): median %.3f ms, p99 %.3f ms, max %.3f ms over %lld frames\n",
+                q(0.5), q(0.99), sorted.back(), frames);
+    std::printf("heap allocations while playing: %.3f per frame (%lld in %lld frames; %lld frames allocated,"
+                " pools and buffers still growing)\n",
+                static_cast<double>(gAllocations.load()) / static_cast<double>(std::max(1LL, playingFrames)),
+                gAllocations.load(), playingFrames, allocationFrames);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
