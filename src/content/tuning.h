@@ -46,14 +46,19 @@ inline constexpr int kLimitTurningAngle = 25;
 
 // --- Camera and recycler -----------------------------------------------------------------
 /// The follow camera sits behind and above the car, looking down the road.
-inline constexpr Vec3 kCameraOffset{0.0f, 6.4f, -10.5f};
-inline constexpr float kCameraPitch = 16.0f;
-inline constexpr float kCameraFieldOfView = 62.0f;
+/// High and far enough that on a portrait screen the whole width of the road, wall to wall, is
+/// in view at the car's distance (the camera never follows the car sideways).
+inline constexpr Vec3 kCameraOffset{0.0f, 9.5f, -13.0f};
+inline constexpr float kCameraPitch = 20.0f;
+inline constexpr float kCameraFieldOfView = 70.0f;
 inline constexpr float kCameraFarClip = 260.0f;
-inline constexpr float kCameraSmoothTime = 0.15f;
-/// The recycler trails the car by more than a segment and the camera's distance, so a segment
-/// is retired only once it lies wholly behind the camera.
-inline constexpr float kRecyclerDistance = road_layout::kSegmentLength + 12.0f;
+/// The follow lags the car by about speed × smoothTime: a tight follow keeps the car low on the
+/// screen at every speed (2.4 units behind at 40 units/s, 4.8 at 80).
+inline constexpr float kCameraSmoothTime = 0.06f;
+/// The recycler trails the car by a segment length plus the camera's distance (which grows by
+/// the follow's lag, about 5 units at top speed) plus a margin, so a segment is retired
+/// only once it lies wholly behind the camera.
+inline constexpr float kRecyclerDistance = road_layout::kSegmentLength + 35.0f;
 /// Full size of the recycler's trigger: wide enough for the ground pieces, tall enough for
 /// thrown cars.
 inline constexpr Vec3 kRecyclerSize{170.0f, 30.0f, 2.0f};

@@ -6,7 +6,7 @@
 namespace lr::palette {
 
 inline constexpr Color kAsphalt = Color::Hex(0x4a5058);
-inline constexpr Color kAsphaltWorn = Color::Hex(0x3f444c);
+inline constexpr Color kAsphaltWorn = Color::Hex(0x444950);
 inline constexpr Color kMarkingWhite = Color::Hex(0xf4f4ef);
 inline constexpr Color kMarkingYellow = Color::Hex(0xf2c230);
 inline constexpr Color kConcrete = Color::Hex(0xc9c6bd);
