@@ -1,6 +1,7 @@
 // Rendered frame cost on the software rasteriser: the demo highway (300 renderers over a few
 // meshes and materials), then the same with about 200 particles (fire and smoke on three
-// burning cars). 1280x720 offscreen with LP_NUM_THREADS=2 unless set otherwise.
+// burning cars), then with a full-screen UI on top (a dimming backdrop, a top bar, buttons and
+// labels). 1280x720 offscreen with LP_NUM_THREADS=2 unless set otherwise.
 //
 //   bench_render_bench [frames] [WIDTHxHEIGHT]
 //
@@ -22,6 +23,14 @@
 #include "platform/render/render_system.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/window.h"
+#if __has_include("platform/ui/ui_system.h")
+#define LR_BENCH_HAS_UI 1
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#endif
 
 using namespace lr;
 
@@ -65,6 +74,43 @@ Figures Measure(Engine& engine, Window& window, RenderSystem& render, int frames
     };
     return {at(0.5), at(0.9), drawCalls / frames, particles / frames};
 }
+
+#ifdef LR_BENCH_HAS_UI
+// A menu-like screen over the whole window: what a pause or game-over screen draws.
+void BuildFullScreenUi(Scene& scene) {
+    SceneObject& root = scene.CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    auto element = [&](const char* name, SceneObject& parent, UiRect rect) -> SceneObject& {
+        SceneObject& o = scene.CreateObject(name, &parent);
+        o.AddComponent<UiRect>(rect);
+        return o;
+    };
+    UiRect full;
+    full.Stretch();
+    element("Backdrop", root, full).AddComponent<UiImage>(Color{0.05f, 0.08f, 0.15f, 0.45f});
+    UiRect bar({0.5f, 1}, {0, -60}, {0, 120});
+    bar.anchorMin = {0, 1};
+    bar.anchorMax = {1, 1};
+    element("TopBar", root, bar).AddComponent<UiImage>(Color{1, 1, 1, 0.85f});
+    SceneObject& score = element("Score", root, UiRect({0.5f, 1}, {0, -60}, {600, 100}));
+    score.AddComponent<UiText>("SCORE 123456", 64, Color::Hex(0x203040));
+    for (int i = 0; i < 4; ++i) {
+        float y = 150.0f - static_cast<float>(i) * 110.0f;
+        SceneObject& button = element("Button", root, UiRect({0.5f, 0.5f}, {0, y}, {460, 90}));
+        auto& image = button.AddComponent<UiImage>(Color::Hex(0xf2b632));
+        image.cornerRadius = 40;
+        SceneObject& label = element("Label", button, full);
+        label.AddComponent<UiText>("BUTTON " + std::to_string(i + 1), 44, Color::White())
+            .outlineWidth = 2;
+    }
+    SceneObject& help = element("Help", root, UiRect({0.5f, 0}, {0, 60}, {900, 100}));
+    auto& text = help.AddComponent<UiText>(
+        "Tap left or right to change lanes. Collect coins, dodge the traffic and keep going "
+        "as far as you can.",
+        30, Color::White());
+    text.wrap = true;
+}
+#endif
 
 }  // namespace
 
@@ -116,7 +162,17 @@ int main(int argc, char** argv) {
     Figures withFx = Measure(engine, *window, render, frames, effects);
     std::printf("  + %.0f particles:                   median %.2f ms  p90 %.2f ms  %.1f draws\n",
                 withFx.particles, withFx.medianMs, withFx.p90Ms, withFx.drawCalls);
-    std::printf("  UI overlay: not measured (no UI toolkit overlay in the tree yet)\n");
+#ifdef LR_BENCH_HAS_UI
+    UiSystem ui;
+    engine.AddSystem(ui);
+    ui.UseRenderSystem(render);
+    BuildFullScreenUi(scene);
+    Figures withUi = Measure(engine, *window, render, frames, effects);
+    std::printf("  + full-screen UI:                  median %.2f ms  p90 %.2f ms  %.1f draws\n",
+                withUi.medianMs, withUi.p90Ms, withUi.drawCalls);
+#else
+    std::printf("  + full-screen UI: not measured (no UI toolkit in this tree)\n");
+#endif
 
     if (const char* path = std::getenv("LR_BENCH_PNG")) {
         std::vector<uint8_t> png =
@@ -129,5 +185,9 @@ int main(int argc, char** argv) {
             std::fclose(f);
         }
     }
+#ifdef LR_BENCH_HAS_UI
+    ui.DetachRenderSystem();
+    engine.RemoveSystem(ui);
+#endif
     return 0;
 }

@@ -240,6 +240,7 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
         }
         if (textured) glBindTexture(GL_TEXTURE_2D, device_->TextureName(b.texture));
         if (blended) SetBlend(b.blend);
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
         glUniform1f(p.unlit, b.unlit ? 1.0f : 0.0f);
         glUniform2f(p.uvScale, b.uvScale.x, b.uvScale.y);
         glUniform1f(p.additive, b.blend == BlendMode::Additive ? 1.0f : 0.0f);

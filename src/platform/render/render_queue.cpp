@@ -12,13 +12,18 @@
 namespace lr {
 namespace {
 
-auto BatchKey(const Mesh* mesh, const Material& m) {
-    return std::make_tuple(m.blend != BlendMode::Opaque, static_cast<int>(m.blend), mesh,
-                           m.mainTexture.get(), m.unlit, m.fog, m.textureScale.x, m.textureScale.y);
+bool Mirrors(const Mat4& m) {
+    Vec3 x{m.m[0][0], m.m[0][1], m.m[0][2]}, y{m.m[1][0], m.m[1][1], m.m[1][2]},
+        z{m.m[2][0], m.m[2][1], m.m[2][2]};
+    return Dot(Cross(x, y), z) < 0;
 }
 
-bool SameBatch(const Mesh* meshA, const Material& a, const Mesh* meshB, const Material& b) {
-    return BatchKey(meshA, a) == BatchKey(meshB, b);
+template <class Item>
+auto BatchKey(const Item& item) {
+    const Material& m = *item.material;
+    return std::make_tuple(m.blend != BlendMode::Opaque, static_cast<int>(m.blend), item.mesh,
+                           m.mainTexture.get(), m.unlit, m.fog, m.textureScale.x, m.textureScale.y,
+                           item.mirrored);
 }
 
 }  // namespace
@@ -49,8 +54,9 @@ void RenderQueue::Build(const std::vector<Renderer*>& renderers, const Frustum& 
             depth = std::max(
                 0.0f, depth - (std::fabs(f.x) * e.x + std::fabs(f.y) * e.y + std::fabs(f.z) * e.z));
         }
-        items_.push_back(
-            {r, holder->SharedMesh().get(), material, depth, bounds.extents.x * bounds.extents.z});
+        items_.push_back({r, holder->SharedMesh().get(), material, depth,
+                          bounds.extents.x * bounds.extents.z,
+                          Mirrors(r->Object().LocalToWorld())});
         if (r->castShadow) {
             Vec3 lo = bounds.Min();
             shadows_.push_back(
@@ -60,7 +66,7 @@ void RenderQueue::Build(const std::vector<Renderer*>& renderers, const Frustum& 
     }
 
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        auto ka = BatchKey(a.mesh, *a.material), kb = BatchKey(b.mesh, *b.material);
+        auto ka = BatchKey(a), kb = BatchKey(b);
         if (ka != kb) return ka < kb;
         // Opaque instances front to back (early depth rejection), blended back to front.
         return a.material->blend == BlendMode::Opaque ? a.depth < b.depth : a.depth > b.depth;
@@ -79,7 +85,7 @@ void RenderQueue::Build(const std::vector<Renderer*>& renderers, const Frustum& 
 
         bool opaque = m.blend == BlendMode::Opaque;
         auto& list = opaque ? opaque_ : blended_;
-        if (i > 0 && SameBatch(items_[i - 1].mesh, *items_[i - 1].material, item.mesh, m)) {
+        if (i > 0 && BatchKey(items_[i - 1]) == BatchKey(item)) {
             DrawBatch& b = list.back();
             ++b.instanceCount;
             if (opaque ? item.depth < b.depth : item.depth > b.depth) {
@@ -95,6 +101,7 @@ void RenderQueue::Build(const std::vector<Renderer*>& renderers, const Frustum& 
         b.blend = m.blend;
         b.unlit = m.unlit;
         b.fog = m.fog;
+        b.mirrored = item.mirrored;
         b.firstInstance = static_cast<uint32_t>(i);
         b.instanceCount = 1;
         b.depth = item.depth;

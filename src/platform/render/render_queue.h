@@ -30,6 +30,9 @@ struct DrawBatch {
     BlendMode blend = BlendMode::Opaque;
     bool unlit = false;
     bool fog = true;
+    /// Instances whose matrix mirrors (negative scale on an odd number of axes): their
+    /// triangles appear wound the other way round on screen.
+    bool mirrored = false;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
     /// Opaque: view depth of the nearest point of the nearest instance's bounds (0 when the
@@ -71,6 +74,7 @@ class RenderQueue {
         const Material* material;
         float depth;
         float footprint;
+        bool mirrored;
     };
     std::vector<Item> items_;
     std::vector<DrawBatch> opaque_, blended_;

@@ -71,6 +71,21 @@ TEST_F(RenderSystemTest, LitFaceIsBrighterThanAmbientOnlyAndKeepsItsColour) {
     EXPECT_GT(Brightness(seen[0]), Brightness(seen[1]) * 2);
 }
 
+TEST_F(RenderSystemTest, MirroredRenderersShowTheirOuterFaces) {
+    Settings().fog = false;
+    Settings().lightDirection = {0, 0, 1};  // lights the faces looking at the camera only
+    AddCamera();
+    MeshRef mesh = MakeBox({2, 2, 2});
+    MaterialRef material = demo::MakeMaterial({0.6f, 0.6f, 0.6f});
+    AddBox({0, 0, 6}, {}, {}, mesh, material);
+    Color plain = Center(RenderFrame());
+    GetScene().Extension<LiveList<Renderer>>().Items()[0]->Object().SetLocalScale({-1, 1, 1});
+    Color mirrored = Center(RenderFrame());
+    // Culling the wrong side would show the unlit inside of the far face.
+    EXPECT_NEAR(Brightness(mirrored), Brightness(plain), 0.02f);
+    EXPECT_GT(Brightness(plain), 0.6f);
+}
+
 TEST_F(RenderSystemTest, UnlitEmissionAndFogFollowTheMaterial) {
     Settings().lightDirection = {0, 0, -1};  // the face seen gets no direct light
     Settings().ambientColor = {0.2f, 0.2f, 0.2f};
