@@ -4,6 +4,7 @@
 #include "content/models/car_catalogue.h"
 #include "content/models/road_layout.h"
 #include "content/road_templates.h"
+#include "content/screens/gameplay_screens.h"
 #include "content/service_holder.h"
 #include "content/tuning.h"
 #include "core/game_manager.h"
@@ -178,6 +179,7 @@ void BuildGameplayScene(Scene& scene, const GameContent& content) {
     BuildCamera(scene);
     BuildRecycler(scene);
     BuildGameManager(scene, templates, assets, firstPath);
+    BuildGameplayScreens(scene);
 }
 
 }  // namespace lr
