@@ -32,8 +32,10 @@ constexpr Vec2 kBottom{0.5f, 0.0f};
 // Resting and hidden heights of the two button groups above the bottom edge.
 constexpr Vec2 kGroupShown{0, 120};
 constexpr Vec2 kGroupHidden{0, -220};
-// The largest crash picture on the game-over screen (portrait screenshots fill it).
+// The crash picture on the game-over screen: a portrait screenshot is fitted into the narrow
+// box, a landscape one (wide window) may use the room beside the button column.
 constexpr Vec2 kPictureBox{292, 520};
+constexpr Vec2 kPictureFitBox{560, 520};
 // Seconds between the restart press and the reload, so the button's click is heard.
 constexpr float kRestartDelay = 0.2f;
 
@@ -127,7 +129,7 @@ void Builder::Revive() {
     ui_.reviveUI = &panel;
     kit_.Stretch(panel, "Dim").AddComponent<UiImage>(Color::Black().WithAlpha(0.6f));
 
-    kit_.Label(panel, "Title", kCentre, {0, 370}, {660, 120}, "CONTINUE?",
+    kit_.Label(panel, "Title", kCentre, {0, 330}, {660, 120}, "CONTINUE?",
                {.size = 88, .color = kYellow, .outline = 6});
 
     SceneObject& ring = kit_.Node(panel, "Countdown", kCentre, {0, 70}, {340, 340});
@@ -182,7 +184,7 @@ void Builder::Menu() {
     shot.SetLocalEulerAngles({0, 0, -3});
     UiPicture& picture = shot.AddComponent<UiPicture>();
     picture.cornerRadius = 12;
-    shot.AddComponent<PictureFitter>(kPictureBox);
+    shot.AddComponent<PictureFitter>(kPictureFitBox);
     ui_.shareImage = &picture;
     SceneObject& frame = kit_.Stretch(shot, "Frame");
     frame.GetComponent<UiRect>()->sizeDelta = {24, 24};
@@ -190,7 +192,7 @@ void Builder::Menu() {
     frameImage.sprite = std::make_shared<Texture>(PaintPhotoFrame(128, 12, 14, 24));
     frameImage.sliceBorder = {40, 40, 40, 40};
 
-    ButtonParts play = kit_.Button(panel, "PlayBtn", kCentre, {0, -60}, {400, 150}, kGreen, 75,
+    ButtonParts play = kit_.Button(panel, "PlayBtn", kCentre, {0, 30}, {400, 150}, kGreen, 75,
                                    Handler(&UIManager::PlayBtn));
     kit_.IconImage(play.content, Icon::Play, kCentre, {-105, 0}, 86);
     kit_.Label(play.content, "Label", kCentre, {40, 0}, {230, 100}, "PLAY",

@@ -115,7 +115,7 @@ ButtonParts ScreenWidgets::Button(SceneObject& parent, std::string name, Vec2 an
     UiButton& button = root.AddComponent<UiButton>(std::move(onClick));
     button.targetImage = &faceImage;
     button.pressedColor = {0.8f, 0.8f, 0.8f, 1};
-    button.disabledColor = {0.55f, 0.55f, 0.6f, 1};
+    button.disabledColor = {0.72f, 0.72f, 0.76f, 1};
     return {root, face, button};
 }
 
