@@ -48,9 +48,9 @@ inline constexpr int kLimitTurningAngle = 25;
 /// The follow camera sits behind and above the car, looking down the road.
 /// High and far enough that on a portrait screen the whole width of the road, wall to wall, is
 /// in view at the car's distance (the camera never follows the car sideways).
-inline constexpr Vec3 kCameraOffset{0.0f, 9.5f, -13.0f};
+inline constexpr Vec3 kCameraOffset{0.0f, 10.0f, -14.5f};
 inline constexpr float kCameraPitch = 20.0f;
-inline constexpr float kCameraFieldOfView = 70.0f;
+inline constexpr float kCameraFieldOfView = 72.0f;
 inline constexpr float kCameraFarClip = 260.0f;
 /// The follow lags the car by about speed × smoothTime: a tight follow keeps the car low on the
 /// screen at every speed (2.4 units behind at 40 units/s, 4.8 at 80).
