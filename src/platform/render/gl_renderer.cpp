@@ -65,8 +65,8 @@ bool GlRenderer::Init() {
                           reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
     glBindVertexArray(0);
 
-    // Blob shadow: a soft round spot, white so the vertex colour sets its tint.
-    // Blob shadow: dark over the middle, fading out over the outer half.
+    // Blob shadow: solid over the middle, fading out over the outer half; white, so the
+    // vertex colour sets its tint.
     Image blob = Image::Filled(64, 64, 255, 255, 255, 0);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {

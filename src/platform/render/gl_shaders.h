@@ -24,11 +24,11 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uUnlit;
 uniform vec2 uUvScale;
+uniform vec3 uFog;  // start, 1 / (end - start), strength (0 = off)
 out highp vec2 vUv;
-out vec4 vColor;
-out vec3 vLight;
+out vec4 vTint;
 out vec3 vEmission;
-out highp float vDepth;
+out highp float vFog;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -38,11 +38,15 @@ void main() {
     vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-8))));
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-    vLight = mix(ambient + uLightColor * diffuse, vec3(1.0), uUnlit);
-    vColor = aColor * iColor;
+    vec3 light = mix(ambient + uLightColor * diffuse, vec3(1.0), uUnlit);
+    // Light is per vertex (faces are flat), so it folds into the colour here.
+    vec4 color = aColor * iColor;
+    vTint = vec4(color.rgb * light, color.a);
     vEmission = iEmission.rgb;
     vUv = aUv * uUvScale;
-    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
+    // Linear in view depth, which interpolates exactly; the fragment only clamps it.
+    float depth = dot(world.xyz - uCameraPosition, uCameraForward);
+    vFog = mix(-1.0, (depth - uFog.x) * uFog.y, uFog.z);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -57,21 +61,19 @@ uniform sampler2D uTexture;
 in highp vec2 vUv;
 #endif
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, 1 / (end - start), strength (0 = off)
 uniform float uAdditive;
-in vec4 vColor;
-in vec3 vLight;
+in vec4 vTint;
 in vec3 vEmission;
-in highp float vDepth;
+in highp float vFog;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-    vec4 base = texture(uTexture, vUv) * vColor;
+    vec4 base = texture(uTexture, vUv) * vTint;
 #else
-    vec4 base = vColor;
+    vec4 base = vTint;
 #endif
-    vec3 c = base.rgb * vLight + vEmission;
-    float fog = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    vec3 c = base.rgb + vEmission;
+    float fog = clamp(vFog, 0.0, 1.0);
     // Additive light fades out in fog; everything else takes the fog colour.
     c = mix(mix(c, uFogColor, fog), c * (1.0 - fog), uAdditive);
     fragColor = vec4(c, base.a);
@@ -113,13 +115,15 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
+uniform vec3 uFog;
 out highp vec2 vUv;
 out vec4 vColor;
-out highp float vDepth;
+out highp float vFog;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vDepth = dot(aPosition - uCameraPosition, uCameraForward);
+    float depth = dot(aPosition - uCameraPosition, uCameraForward);
+    vFog = mix(-1.0, (depth - uFog.x) * uFog.y, uFog.z);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -128,15 +132,14 @@ inline constexpr const char* kDynamicFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
 uniform vec3 uFogColor;
-uniform vec3 uFog;
 uniform float uAdditive;
 in highp vec2 vUv;
 in vec4 vColor;
-in highp float vDepth;
+in highp float vFog;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
-    float fog = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    float fog = clamp(vFog, 0.0, 1.0);
     c.rgb = mix(mix(c.rgb, uFogColor, fog), c.rgb * (1.0 - fog), uAdditive);
     fragColor = c;
 }
