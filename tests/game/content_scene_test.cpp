@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "content/tuning.h"
 #include "core/game_manager.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_system.h"
@@ -308,6 +310,38 @@ TEST_F(ContentScene, RunStreamsTheRoadAndRetiresWhatThePlayerPassed) {
     Vec3 car = PlayerController::Instance->Object().Position();
     EXPECT_GT(gm_->pathPos.z - car.z, 150.0f) << "road still reaches past the fog";
     EXPECT_GT(gm_->listCarControl.size(), 0u);
+}
+
+TEST_F(ContentScene, SteeringIntoEitherWallStraightensTheCarBeforeTheRail) {
+    Step(3);
+    gm_->PlayingGame();
+    Step(60);
+    PlayerController& player = *PlayerController::Instance.Get();
+    struct Case {
+        Key key;
+        float side;
+        bool (PlayerController::*hit)() const;
+    };
+    for (const Case& c : {Case{Key::Left, -1.0f, &PlayerController::HitLeftWall},
+                          Case{Key::Right, 1.0f, &PlayerController::HitRightWall}}) {
+        SCOPED_TRACE(c.side < 0 ? "left" : "right");
+        engine_->GetInput().FeedKey(c.key, true);
+        float widest = 0;
+        for (int i = 0; i < 150 && !(player.*c.hit)(); ++i) {
+            Step(1);
+            widest = std::max(widest, c.side * player.Object().Position().x);
+        }
+        engine_->GetInput().FeedKey(c.key, false);
+        // The straightening turns the car back while it runs on along the wall.
+        for (int i = 0; i < 80; ++i) {
+            Step(1);
+            widest = std::max(widest, c.side * player.Object().Position().x);
+        }
+        EXPECT_TRUE((player.*c.hit)());
+        EXPECT_GT(widest, kLanesHalfWidth - 1.5f) << "the car reached the outer lane";
+        EXPECT_LT(widest + 1.0f, kRailX) << "the car's side stayed clear of the rail";
+        EXPECT_NEAR(player.MovingDirection().x, 0.0f, 1e-4f);
+    }
 }
 
 }  // namespace
