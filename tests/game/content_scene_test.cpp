@@ -13,7 +13,7 @@
 #include "content/models/car_catalogue.h"
 #include "content/models/road_layout.h"
 #include "content/scenes.h"
-#include "content/sounds/background_music_loader.h"
+#include "content/sounds/game_sounds.h"
 #include "content/tuning.h"
 #include "core/game_manager.h"
 #include "platform/core/engine.h"
@@ -280,9 +280,18 @@ TEST_F(ContentScene, ServicesAreBuiltOnceAndSurviveReloads) {
     for (const Sound* s : {&sound->button, &sound->coin, &sound->healing, &sound->hitCar,
                            &sound->rewarded, &sound->unlock, &sound->tick})
         EXPECT_TRUE(s->clip);
-    // The music arrives once the first frame is on screen.
-    Step(3);
-    EXPECT_TRUE(sound->background.clip);
+    // The music is rendered a track per frame once the first frame is on screen, and comes
+    // out as the whole loop would.
+    EXPECT_FALSE(sound->background.clip);
+    Step(60);
+    ASSERT_TRUE(sound->background.clip);
+    AudioClipRef whole = BuildBackgroundMusic();
+    ASSERT_EQ(sound->background.clip->samples.size(), whole->samples.size());
+    int largest = 0;
+    for (size_t i = 0; i < whole->samples.size(); ++i)
+        largest =
+            std::max(largest, std::abs(sound->background.clip->samples[i] - whole->samples[i]));
+    EXPECT_LE(largest, 1);
 
     ASSERT_TRUE(engine_->LoadSceneNow("Gameplay"));
     size_t objects = GetScene().ObjectCount();

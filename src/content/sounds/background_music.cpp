@@ -2,8 +2,11 @@
 // Two halves so it does not tire: the first with a pad and the main tune, the second with a
 // plucked arpeggio and a higher answer; a drum fill leads back to the top.
 
+#include "content/sounds/background_music.h"
+
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "content/sounds/game_sounds.h"
@@ -127,8 +130,7 @@ Instrument Crash() {
 
 }  // namespace
 
-AudioClipRef BuildBackgroundMusic() {
-    Sequencer seq(kTempo, kBars, 4, 4);
+std::vector<Track> BackgroundMusicTracks() {
     std::vector<Note> kick, snare, hat, openHat, bass, pad, arp, lead, crash;
     for (int bar = 0; bar < kBars; ++bar) {
         const int base = bar * kStepsPerBar;
@@ -181,17 +183,55 @@ AudioClipRef BuildBackgroundMusic() {
                 Note::Midi(base + m.step, static_cast<float>(m.note), m.length * 0.92f, 0.8f));
     }
 
-    seq.AddTrack({Kick(150.0f, 45.0f, 0.3f), kick, 0.9f});
-    seq.AddTrack({Snare(0.16f), snare, 0.45f});
-    seq.AddTrack({HiHat(0.04f), hat, 0.18f});
-    seq.AddTrack({HiHat(0.22f), openHat, 0.16f});
-    seq.AddTrack({Crash(), crash, 0.22f});
-    seq.AddTrack({Bass(), bass, 0.42f});
-    seq.AddTrack({Pad(), pad, 0.16f});
-    seq.AddTrack({Pluck(), arp, 0.14f});
-    seq.AddTrack({Lead(), lead, 0.26f});
+    return {
+        {Kick(150.0f, 45.0f, 0.3f), kick, 0.9f},
+        {Snare(0.16f), snare, 0.45f},
+        {HiHat(0.04f), hat, 0.18f},
+        {HiHat(0.22f), openHat, 0.16f},
+        {Crash(), crash, 0.22f},
+        {Bass(), bass, 0.42f},
+        {Pad(), pad, 0.16f},
+        {Pluck(), arp, 0.14f},
+        {Lead(), lead, 0.26f},
+    };
+}
+
+Sequencer BackgroundMusicSequencer() {
+    return Sequencer(kTempo, kBars, 4, 4);
+}
+
+std::vector<Track> BackgroundMusicParts() {
+    constexpr int kBarsPerPart = 4;
+    constexpr int kStepsPerPart = kBarsPerPart * kStepsPerBar;
+    std::vector<Track> parts;
+    for (const Track& track : BackgroundMusicTracks()) {
+        for (int first = 0; first < kBars * kStepsPerBar; first += kStepsPerPart) {
+            Track part{track.instrument, {}, track.gain};
+            for (const Note& note : track.notes)
+                if (note.step >= first && note.step < first + kStepsPerPart)
+                    part.notes.push_back(note);
+            if (!part.notes.empty()) parts.push_back(std::move(part));
+        }
+    }
+    return parts;
+}
+
+Buffer RenderBackgroundTrack(const Track& track) {
+    Sequencer seq = BackgroundMusicSequencer();
+    seq.AddTrack(track);
+    return seq.Render();
+}
+
+AudioClipRef FinishBackgroundMusic(Buffer mix) {
     // Kept below the effects so pickups and crashes stand out over the music.
-    return seq.RenderClip("background", 0.6f);
+    Normalize(mix, 0.6f);
+    return MakeClip("background", mix);
+}
+
+AudioClipRef BuildBackgroundMusic() {
+    Sequencer seq = BackgroundMusicSequencer();
+    for (Track& track : BackgroundMusicTracks()) seq.AddTrack(std::move(track));
+    return FinishBackgroundMusic(seq.Render());
 }
 
 }  // namespace lr

@@ -1,6 +1,8 @@
 #include "content/sounds/background_music_loader.h"
 
-#include "content/sounds/game_sounds.h"
+#include <vector>
+
+#include "content/sounds/background_music.h"
 #include "platform/core/scene_object.h"
 #include "services/sound_manager.h"
 
@@ -12,8 +14,13 @@ void BackgroundMusicLoader::Start() {
 
 Routine BackgroundMusicLoader::Load() {
     co_await NextFrame{};
+    synth::Buffer mix;
+    for (const synth::Track& part : BackgroundMusicParts()) {
+        synth::MixInto(mix, RenderBackgroundTrack(part));
+        co_await NextFrame{};
+    }
     SoundManager* sound = Object().GetComponentInChildren<SoundManager>(true);
-    if (sound && !sound->background.clip) sound->background.clip = BuildBackgroundMusic();
+    if (sound && !sound->background.clip) sound->background.clip = FinishBackgroundMusic(mix);
     loaded_ = true;
 }
 

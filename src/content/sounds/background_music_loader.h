@@ -5,11 +5,12 @@
 
 namespace lr {
 
-/// On the service holder next to the SoundManager: one frame after it starts (the first frame
-/// has been drawn by then) it renders the background track, once per process since the holder
-/// survives scene loads, and hands it to the sound service's `background` entry. The game asks
-/// for music at the earliest half a second after play starts; until the track is there the
-/// request does nothing.
+/// On the service holder next to the SoundManager. From the frame after it starts (the first
+/// frame has been drawn by then) it renders the background track four bars of one instrument
+/// per frame (about 40 frames), so no frame stalls for long, then hands the loop to the sound
+/// service's `background` entry. The holder survives scene loads, so this happens once per process.
+/// The game asks for music half a second after play starts at the earliest; until the track is
+/// there that does nothing.
 class BackgroundMusicLoader final : public BehaviourOf<BackgroundMusicLoader> {
   public:
     /// True once the track has been handed over.
