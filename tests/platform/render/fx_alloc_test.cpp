@@ -27,7 +27,7 @@ thread_local long tAllocations = 0;
 
 // Every non-aligned form is replaced so that allocation and release always pair up (the
 // sanitizers check that), whichever form the library picks.
-void* CountedAlloc(std::size_t size) noexcept {
+[[maybe_unused]] void* CountedAlloc(std::size_t size) noexcept {
     if (tCounting) ++tAllocations;
     return std::malloc(size ? size : 1);
 }
