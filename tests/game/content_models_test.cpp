@@ -41,7 +41,9 @@ TEST(ContentCatalogue, SixOrMoreCarsWithDistinctNamesAndTheFirstOneFree) {
         EXPECT_TRUE(keys.insert(key).second) << "duplicate name";
         EXPECT_EQ(gameKeys.count(key), 0u);
         free += car.isFree ? 1 : 0;
-        if (!car.isFree) EXPECT_GT(car.price, 0);
+        if (!car.isFree) {
+            EXPECT_GT(car.price, 0);
+        }
     }
     EXPECT_EQ(free, 1);
 }

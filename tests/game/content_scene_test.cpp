@@ -105,7 +105,9 @@ TEST_F(ContentScene, RoadSegmentIsFortyLongWithFourLanesAnchoredAtTheirCentres) 
         Vec3 p = anchor->Position();
         EXPECT_TRUE(Near(p.x, -7.0f + 3.5f * (static_cast<float>(i) + 0.5f))) << i;
         EXPECT_TRUE(Near(p.z, 20.0f)) << i;
-        if (i > 0) EXPECT_TRUE(Near(p.x - path->paths[i - 1]->Position().x, 3.5f));
+        if (i > 0) {
+            EXPECT_TRUE(Near(p.x - path->paths[i - 1]->Position().x, 3.5f));
+        }
     }
     Renderer* lane = path->paths[0]->GetComponent<Renderer>();
     ASSERT_NE(lane, nullptr);
@@ -144,7 +146,9 @@ struct Needs {
 void Check(const Needs& n) {
     SCOPED_TRACE(n.what);
     ASSERT_NE(n.object, nullptr);
-    if (n.tag) EXPECT_TRUE(n.object->CompareTag(n.tag));
+    if (n.tag) {
+        EXPECT_TRUE(n.object->CompareTag(n.tag));
+    }
     if (n.renderer) {
         EXPECT_NE(n.object->GetComponent<Renderer>(), nullptr);
         auto* holder = n.object->GetComponent<MeshHolder>();
@@ -167,8 +171,12 @@ void Check(const Needs& n) {
         EXPECT_TRUE(body->IsKinematic());
         EXPECT_GT(body->Mass(), 0.0f);
     }
-    if (n.rootCollider) EXPECT_NE(n.object->GetComponent<Collider>(), nullptr);
-    if (n.noChildren) EXPECT_EQ(n.object->ChildCount(), 0u);
+    if (n.rootCollider) {
+        EXPECT_NE(n.object->GetComponent<Collider>(), nullptr);
+    }
+    if (n.noChildren) {
+        EXPECT_EQ(n.object->ChildCount(), 0u);
+    }
 }
 
 TEST_F(ContentScene, EveryTemplateCarriesWhatItsBehaviourNeeds) {
