@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include "platform/render/gl.h"
 #include "platform/system/log.h"
 
@@ -105,6 +107,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         return nullptr;
     }
     w->vsync_ = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    w->offscreen_ = driver && std::string_view(driver) == "offscreen";
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -133,6 +137,9 @@ Vec2 Window::WindowSize() const {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
+    // An offscreen surface is never presented, so a swap does not wait for the frame: without
+    // this the software rasteriser queues frame after frame and memory grows by megabytes a frame.
+    if (offscreen_) glFinish();
 }
 
 Vec2 Window::ToDrawable(float windowX, float windowY) const {

@@ -62,6 +62,7 @@ class Window {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = false;
+    bool offscreen_ = false;
     bool resized_ = false;
     bool fingerDown_ = false;
     int64_t fingerId_ = 0;
