@@ -1,0 +1,98 @@
+#include "platform/ui/button.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_registry.h"
+
+namespace lr {
+
+UiButton::UiButton(const UiButton& other)
+    : ComponentOf<UiButton>(other),
+      interactable(other.interactable),
+      targetImage(other.targetImage),
+      normalColor(other.normalColor),
+      pressedColor(other.pressedColor),
+      disabledColor(other.disabledColor),
+      onClick(other.onClick) {}
+
+void UiButton::Click() {
+    if (!interactable || !IsActiveAndEnabled()) return;
+    // A handler may replace onClick or destroy this object; the copy keeps the call whole
+    // (destroyed objects' memory lives until the frame's end).
+    if (onClick) {
+        auto handler = onClick;
+        handler();
+    }
+    clicked.Raise();
+}
+
+UiImage* UiButton::TargetImage() const {
+    if (UiImage* image = targetImage.Get()) return image;
+    return Object().GetComponent<UiImage>();
+}
+
+Color UiButton::CurrentTint() const {
+    if (!interactable) return disabledColor;
+    return IsPressed() ? pressedColor : normalColor;
+}
+
+Vec2 UiButton::ScreenCenter() const {
+    const UiRect* rect = Object().GetComponent<UiRect>();
+    return rect ? rect->ScreenCenter() : Vec2{};
+}
+
+Rect UiButton::ScreenRect() const {
+    const UiRect* rect = Object().GetComponent<UiRect>();
+    return rect ? rect->ScreenRect() : Rect{};
+}
+
+void UiButton::LiveChanged(bool live) {
+    if (!live) held_ = pointerInside_ = false;
+    UiRegistry::Track(GetScene().Extension<UiRegistry>().buttons, this, live);
+}
+
+namespace {
+
+// Child indices from the canvas root down to `o`.
+void PathFromRoot(const SceneObject& o, std::vector<size_t>& path) {
+    path.clear();
+    for (const SceneObject* at = &o; at->Parent() && !at->GetComponent<Canvas>();
+         at = at->Parent()) {
+        const auto& siblings = at->Parent()->Children();
+        for (size_t i = 0; i < siblings.size(); ++i)
+            if (siblings[i] == at) path.push_back(i);
+    }
+    std::reverse(path.begin(), path.end());
+}
+
+}  // namespace
+
+bool DrawnAbove(const SceneObject& a, const SceneObject& b) {
+    const Canvas* ca = EnclosingCanvas(a);
+    const Canvas* cb = EnclosingCanvas(b);
+    if (!ca || !cb) return ca != nullptr;
+    if (ca != cb) return DrawsBefore(*cb, *ca);
+    std::vector<size_t> pa, pb;
+    PathFromRoot(a, pa);
+    PathFromRoot(b, pb);
+    // Depth first order: a parent draws before its children, earlier siblings before later.
+    return std::lexicographical_compare(pb.begin(), pb.end(), pa.begin(), pa.end());
+}
+
+UiButton* FindActiveButton(Scene& scene, std::string_view name) {
+    UiButton* best = nullptr;
+    for (UiButton* b : scene.Extension<UiRegistry>().buttons) {
+        if (b->Object().Name() != name || !EnclosingCanvas(b->Object()) ||
+            !b->Object().GetComponent<UiRect>())
+            continue;
+        if (!best || DrawnAbove(b->Object(), best->Object())) best = b;
+    }
+    return best;
+}
+
+}  // namespace lr

@@ -1,0 +1,24 @@
+#include "platform/ui/picture.h"
+
+#include "platform/ui/image.h"
+
+namespace lr {
+
+void UiPicture::Paint(const UiLayout& layout, UiPaintContext& context) {
+    if (!texture || !texture->Pixels().IsValid() || layout.local.IsEmpty()) return;
+    Rect r = layout.local;
+    if (preserveAspect) {
+        float w = texture->Width() * uvRect.Width(), h = texture->Height() * uvRect.Height();
+        if (w > 0 && h > 0) r = FitAspect(r, w / h);
+    }
+    UiShapeStyle style;
+    style.toScreen = layout.toScreen;
+    style.color = color.WithAlpha(color.a * layout.alpha);
+    style.shape = r;
+    style.cornerRadius = cornerRadius;
+    if (style.color.a <= 0) return;
+    context.mesh.SetTexture(texture);
+    context.mesh.AddPolygon(UiPolygon::Quad(r.min, r.max, uvRect.min, uvRect.max), style);
+}
+
+}  // namespace lr

@@ -1,0 +1,89 @@
+#pragma once
+// Turns text into glyph quads: font choice, pixel-exact sizing, best fit, outline and shadow.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/font_library.h"
+#include "platform/ui/glyph_atlas.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/ui_mesh.h"
+
+namespace lr {
+
+/// How a piece of text looks. Lengths in the local units of the element drawing it.
+struct TextStyle {
+    float fontSize = 32;  ///< em size
+    FontStyle fontStyle = FontStyle::Regular;
+    Color color = Color::Black();
+    TextAlign align = TextAlign::Left;
+    TextVAlign valign = TextVAlign::Top;
+    bool wrap = false;
+    float lineSpacing = 1;
+    /// Shrinks the size (down to minFontSize) until the text fits its box.
+    bool bestFit = false;
+    float minFontSize = 10;
+    /// An outline of this width around every glyph (0 = none).
+    float outlineWidth = 0;
+    Color outlineColor = Color::Black();
+    /// A copy drawn under the text, moved by this offset (y up; zero = none).
+    Vec2 shadowOffset{0, 0};
+    Color shadowColor{0, 0, 0, 0.5f};
+};
+
+/// A laid-out text ready to emit. Valid until the painter's next Prepare.
+struct PreparedText {
+    const TextLayout* layout = nullptr;
+    const Font* font = nullptr;
+    int fontId = 0;
+    int rasterPx = 0;
+    /// Layout pixels (x right, y down from the box's top-left) to screen pixels.
+    Affine2 pixelToScreen;
+    /// Local units per layout pixel.
+    float localPerPixel = 1;
+    FontMetrics metrics;  ///< at rasterPx
+    bool snap = false;    ///< glyphs land on whole screen pixels
+};
+
+/// Lays out and emits text for the UI. Glyphs are rasterised at the pixel size they appear on
+/// screen (up to kMaxRasterPx, past which quads are scaled), so text stays crisp at any window
+/// size. Owns the fonts and the glyph atlas of one UI system.
+class TextPainter {
+  public:
+    static constexpr int kMaxRasterPx = 200;
+
+    explicit TextPainter(
+        std::vector<std::string> fontDirectories = FontLibrary::DefaultDirectories());
+
+    /// True when a font is available (searches the font directories on first use).
+    bool HasFont() { return fonts_.Get(FontStyle::Regular) != nullptr; }
+
+    /// Lays out `text` in `box` (local units mapped to the screen by `toScreen`; the box may
+    /// have no area, then alignment is around its corner). False when no font is available or
+    /// `toScreen` collapses the text to nothing.
+    bool Prepare(std::string_view text, const TextStyle& style, const Affine2& toScreen, Rect box,
+                 PreparedText& out);
+    /// Emits the prepared text's quads (shadow, outline, then the glyphs) into `mesh` with the
+    /// glyph atlas, colours multiplied by `alpha`. `shiftPx` moves everything in layout pixels;
+    /// with `clipWidthPx` > 0, glyphs are cut to layout x in [0, clipWidthPx].
+    void Emit(UiMesh& mesh, const PreparedText& text, const TextStyle& style, float alpha,
+              Vec2 shiftPx = {0, 0}, float clipWidthPx = 0);
+
+    GlyphAtlas& Atlas() { return atlas_; }
+    FontLibrary& Fonts() { return fonts_; }
+    /// True (once) when a glyph did not fit into the atlas since the last call.
+    bool TakeOverflow() { return std::exchange(overflow_, false); }
+
+  private:
+    void EmitPass(UiMesh& mesh, const PreparedText& text, Color color, int outlinePx, Vec2 shift,
+                  float clipWidthPx);
+
+    FontLibrary fonts_;
+    GlyphAtlas atlas_;
+    TextLayout layout_;
+    bool overflow_ = false;
+};
+
+}  // namespace lr

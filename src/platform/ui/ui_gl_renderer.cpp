@@ -1,0 +1,236 @@
+#include "platform/ui/ui_gl_renderer.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/system/log.h"
+
+namespace lr {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in highp vec2 aPosition;
+layout(location = 1) in highp vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in highp vec4 aShape;
+layout(location = 4) in highp float aRadius;
+uniform highp vec2 uScreen;
+out highp vec2 vUv;
+out vec4 vColor;
+out highp vec4 vShape;
+out highp float vRadius;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vRadius = aRadius;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
+                       0.0, 1.0);
+}
+)";
+
+// Coverage textures (the glyph atlas) hold alpha in red. Shapes with a radius get a rounded
+// rectangle mask from its signed distance, smoothed over one pixel.
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+uniform float uCoverage;
+in highp vec2 vUv;
+in vec4 vColor;
+in highp vec4 vShape;
+in highp float vRadius;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    vec4 c = (uCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t) * vColor;
+    if (vRadius > 0.0) {
+        highp vec2 q = abs(vShape.xy) - (vShape.zw - vec2(vRadius));
+        highp float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vRadius;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    fragColor = c;
+}
+)";
+
+GLuint CompileShader(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return shader;
+    char message[512] = {};
+    glGetShaderInfoLog(shader, sizeof message, nullptr, message);
+    for (char& ch : message)
+        if (ch == '\n') ch = ' ';
+    Logf("UI %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+         message);
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<UiGlRenderer> UiGlRenderer::Create() {
+    if (!SDL_GL_GetCurrentContext()) return nullptr;
+    std::unique_ptr<UiGlRenderer> r(new UiGlRenderer());
+    r->context_ = SDL_GL_GetCurrentContext();
+    if (!r->Init()) return nullptr;
+    return r;
+}
+
+bool UiGlRenderer::Init() {
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, kFragmentShader) : 0;
+    if (!fs) {
+        if (vs) glDeleteShader(vs);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        Log("UI shader program does not link");
+        return false;
+    }
+    screenUniform_ = glGetUniformLocation(program_, "uScreen");
+    textureUniform_ = glGetUniformLocation(program_, "uTexture");
+    coverageUniform_ = glGetUniformLocation(program_, "uCoverage");
+
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, color)));
+    // Offset and half size are adjacent: one vec4.
+    static_assert(offsetof(UiVertex, shapeHalfSize) == offsetof(UiVertex, shapeOffset) + 8);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, shapeOffset)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, shapeRadius)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &atlasTexture_);
+    return glGetError() == GL_NO_ERROR;
+}
+
+UiGlRenderer::~UiGlRenderer() {
+    if (abandoned_ || SDL_GL_GetCurrentContext() != context_) return;
+    for (auto& [key, cached] : textures_) glDeleteTextures(1, &cached.name);
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void UiGlRenderer::UploadAtlas(GlyphAtlas& atlas) {
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    int first = 0, end = 0;
+    bool dirty = atlas.TakeDirtyRows(first, end);
+    if (atlas.Size() != atlasSize_ || atlas.Generation() != atlasGeneration_) {
+        atlasSize_ = atlas.Size();
+        atlasGeneration_ = atlas.Generation();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return;
+    }
+    if (dirty)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlasSize_, end - first, GL_RED,
+                        GL_UNSIGNED_BYTE,
+                        atlas.Pixels().data() + size_t(first) * size_t(atlasSize_));
+}
+
+GLuint UiGlRenderer::TextureName(const TextureRef& texture) {
+    CachedTexture& cached = textures_[texture.get()];
+    if (cached.name && cached.version == texture->Version() && !cached.texture.expired())
+        return cached.name;
+    if (!cached.name) glGenTextures(1, &cached.name);
+    cached.texture = texture;
+    cached.version = texture->Version();
+    const Image& image = texture->Pixels();
+    glBindTexture(GL_TEXTURE_2D, cached.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
+    bool mips = texture->mipmaps && (image.width > 1 || image.height > 1);
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    bool nearest = texture->filter == TextureFilter::Nearest;
+    GLint minFilter = nearest ? GL_NEAREST : GL_LINEAR;
+    if (mips) minFilter = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    // UI pictures never tile; clamping keeps the far edge from bleeding into the near one.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return cached.name;
+}
+
+void UiGlRenderer::CollectTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.texture.expired()) {
+            glDeleteTextures(1, &it->second.name);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int height) {
+    CollectTextures();
+    UploadAtlas(atlas);
+    if (mesh.Vertices().empty() || width <= 0 || height <= 0) return 0;
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(textureUniform_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(UiVertex)),
+                 mesh.Vertices().data(), GL_STREAM_DRAW);
+    int calls = 0;
+    for (const UiBatch& batch : mesh.Batches()) {
+        if (batch.count == 0) continue;
+        bool coverage = !batch.texture || !batch.texture->Pixels().IsValid();
+        GLuint name = coverage ? atlasTexture_ : TextureName(batch.texture);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glUniform1f(coverageUniform_, coverage ? 1.0f : 0.0f);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
+                     static_cast<GLsizei>(batch.count));
+        ++calls;
+    }
+    glBindVertexArray(0);
+    return calls;
+}
+
+}  // namespace lr

@@ -1,0 +1,59 @@
+#pragma once
+// Draws the UI's triangles with GL ES 3: one program, one vertex buffer, the glyph atlas and
+// the sprite textures.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/render/gl.h"
+#include "platform/ui/glyph_atlas.h"
+#include "platform/ui/ui_mesh.h"
+
+namespace lr {
+
+/// The UI's GL objects on one context. Make it, draw with it and destroy it with that context
+/// current on the frame-loop thread. Textures are uploaded on first use and again when their
+/// Version() changes; their GL copies are deleted once the texture itself is gone.
+class UiGlRenderer {
+  public:
+    /// Builds the program and buffers on the current context; nullptr (one log line) when the
+    /// shaders do not build.
+    static std::unique_ptr<UiGlRenderer> Create();
+    ~UiGlRenderer();
+    UiGlRenderer(const UiGlRenderer&) = delete;
+    UiGlRenderer& operator=(const UiGlRenderer&) = delete;
+
+    /// The context it was made on.
+    void* Context() const { return context_; }
+    /// Forgets the GL objects without deleting them (their context is gone).
+    void Abandon() { abandoned_ = true; }
+
+    /// Draws `mesh` over the current framebuffer of `width` x `height` pixels with straight
+    /// alpha blending, uploading what changed in `atlas`. Returns the draw calls issued.
+    int Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int height);
+
+  private:
+    UiGlRenderer() = default;
+    bool Init();
+    void UploadAtlas(GlyphAtlas& atlas);
+    GLuint TextureName(const TextureRef& texture);
+    void CollectTextures();
+
+    struct CachedTexture {
+        std::weak_ptr<Texture> texture;
+        GLuint name = 0;
+        uint64_t version = 0;
+    };
+
+    void* context_ = nullptr;
+    bool abandoned_ = false;
+    GLuint program_ = 0;
+    GLint screenUniform_ = -1, textureUniform_ = -1, coverageUniform_ = -1;
+    GLuint vertexArray_ = 0, vertexBuffer_ = 0, atlasTexture_ = 0;
+    int atlasSize_ = 0;
+    uint64_t atlasGeneration_ = 0;
+    std::unordered_map<const Texture*, CachedTexture> textures_;
+};
+
+}  // namespace lr

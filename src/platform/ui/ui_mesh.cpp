@@ -1,0 +1,164 @@
+#include "platform/ui/ui_mesh.h"
+
+#include <cmath>
+
+namespace lr {
+
+namespace {
+
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+}
+
+UiVertex Mix(const UiVertex& a, const UiVertex& b, float t) {
+    UiVertex r = a;
+    r.position = a.position + (b.position - a.position) * t;
+    r.uv = a.uv + (b.uv - a.uv) * t;
+    r.shapeOffset = a.shapeOffset + (b.shapeOffset - a.shapeOffset) * t;
+    return r;
+}
+
+// Keeps the part of the polygon where sign * (axis coordinate - limit) >= 0.
+int ClipAxis(const UiVertex* in, int n, UiVertex* out, int capacity, bool y, float limit,
+             float sign) {
+    int m = 0;
+    auto side = [&](const UiVertex& v) {
+        return sign * ((y ? v.position.y : v.position.x) - limit);
+    };
+    for (int i = 0; i < n; ++i) {
+        const UiVertex& a = in[i];
+        const UiVertex& b = in[(i + 1) % n];
+        float da = side(a), db = side(b);
+        if (da >= 0 && m < capacity) out[m++] = a;
+        if ((da >= 0) != (db >= 0) && m < capacity) out[m++] = Mix(a, b, da / (da - db));
+    }
+    return m;
+}
+
+}  // namespace
+
+UiPolygon UiPolygon::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax) {
+    UiPolygon p;
+    p.points[0] = {{min.x, max.y}, {uvMin.x, uvMin.y}};
+    p.points[1] = {{max.x, max.y}, {uvMax.x, uvMin.y}};
+    p.points[2] = {{max.x, min.y}, {uvMax.x, uvMax.y}};
+    p.points[3] = {{min.x, min.y}, {uvMin.x, uvMax.y}};
+    p.count = 4;
+    return p;
+}
+
+void UiPolygon::Clip(Vec2 normal, float offset) {
+    if (count == 0) return;
+    UiPoint out[kCapacity];
+    int n = 0;
+    auto side = [&](const UiPoint& p) { return normal.x * p.pos.x + normal.y * p.pos.y - offset; };
+    for (int i = 0; i < count; ++i) {
+        const UiPoint& a = points[i];
+        const UiPoint& b = points[(i + 1) % count];
+        float da = side(a), db = side(b);
+        if (da >= 0 && n < kCapacity) out[n++] = a;
+        if ((da >= 0) != (db >= 0) && n < kCapacity) {
+            float t = da / (da - db);
+            out[n++] = {a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t};
+        }
+    }
+    for (int i = 0; i < n; ++i) points[i] = out[i];
+    count = n;
+}
+
+void UiMesh::Clear() {
+    vertices_.clear();
+    batches_.clear();
+    current_.reset();
+    clipped_ = false;
+}
+
+void UiMesh::SetTexture(const TextureRef& texture) {
+    current_ = texture;
+}
+
+void UiMesh::SetClip(const Rect* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) clip_ = *clip;
+}
+
+void UiMesh::AddVertices(UiVertex* v, int n) {
+    constexpr int kMax = UiPolygon::kCapacity + 8;
+    UiVertex a[kMax], b[kMax];
+    const UiVertex* poly = v;
+    if (clipped_) {
+        // Cutting on the CPU keeps the UI in one draw without scissor state.
+        n = ClipAxis(v, n, a, kMax, false, clip_.min.x, 1);
+        n = ClipAxis(a, n, b, kMax, false, clip_.max.x, -1);
+        n = ClipAxis(b, n, a, kMax, true, clip_.min.y, 1);
+        n = ClipAxis(a, n, b, kMax, true, clip_.max.y, -1);
+        poly = b;
+    }
+    for (int i = 2; i < n; ++i) {
+        Push(poly[0]);
+        Push(poly[i - 1]);
+        Push(poly[i]);
+    }
+}
+
+void UiMesh::Push(const UiVertex& v) {
+    if (batches_.empty() || batches_.back().texture != current_)
+        batches_.push_back({current_, vertices_.size(), 0});
+    vertices_.push_back(v);
+    ++batches_.back().count;
+}
+
+void UiMesh::AddPolygon(const UiPolygon& polygon, const UiShapeStyle& style) {
+    if (polygon.count < 3) return;
+    const uint8_t color[4] = {ToByte(style.color.r), ToByte(style.color.g), ToByte(style.color.b),
+                              ToByte(style.color.a)};
+    if (color[3] == 0) return;
+    float scale = style.toScreen.UniformScale();
+    Vec2 centre = style.shape.Center();
+    Vec2 half = style.shape.Size() * (0.5f * scale);
+    float radius = std::min(style.cornerRadius * scale, std::min(half.x, half.y));
+    auto make = [&](const UiPoint& p) {
+        UiVertex v;
+        v.position = style.toScreen.Apply(p.pos);
+        v.uv = p.uv;
+        for (int i = 0; i < 4; ++i) v.color[i] = color[i];
+        v.shapeOffset = (p.pos - centre) * scale;
+        v.shapeHalfSize = half;
+        v.shapeRadius = radius > 0 ? radius : 0;
+        return v;
+    };
+    UiVertex vertices[UiPolygon::kCapacity + 8];
+    for (int i = 0; i < polygon.count; ++i) vertices[i] = make(polygon.points[i]);
+    AddVertices(vertices, polygon.count);
+}
+
+void UiMesh::AddScreenQuad(Vec2 p00, Vec2 p10, Vec2 p11, Vec2 p01, Vec2 uv0, Vec2 uv1,
+                           Color color) {
+    UiVertex v{};
+    v.color[0] = ToByte(color.r);
+    v.color[1] = ToByte(color.g);
+    v.color[2] = ToByte(color.b);
+    v.color[3] = ToByte(color.a);
+    if (v.color[3] == 0) return;
+    auto at = [&](Vec2 p, Vec2 uv) {
+        UiVertex r = v;
+        r.position = p;
+        r.uv = uv;
+        return r;
+    };
+    UiVertex quad[UiPolygon::kCapacity + 8] = {at(p00, uv0), at(p10, {uv1.x, uv0.y}), at(p11, uv1),
+                                               at(p01, {uv0.x, uv1.y})};
+    AddVertices(quad, 4);
+}
+
+double UiMesh::CoveredArea() const {
+    double area = 0;
+    for (size_t i = 0; i + 2 < vertices_.size(); i += 3) {
+        Vec2 a = vertices_[i].position, b = vertices_[i + 1].position,
+             c = vertices_[i + 2].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    return area;
+}
+
+}  // namespace lr

@@ -1,0 +1,90 @@
+#pragma once
+// The UI's triangles for one frame, built on the CPU and grouped into batches by texture.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/texture.h"
+#include "platform/ui/affine2.h"
+
+namespace lr {
+
+/// One UI vertex. Besides position, texture coordinate and colour it carries the rounded-
+/// rectangle mask of its shape: the fragment's offset from the shape's centre, the shape's
+/// half size and corner radius, all in screen pixels (radius 0 = no mask).
+struct UiVertex {
+    Vec2 position;  ///< screen pixels, origin top-left
+    Vec2 uv;
+    uint8_t color[4];  ///< straight-alpha RGBA
+    Vec2 shapeOffset;
+    Vec2 shapeHalfSize;
+    float shapeRadius;
+};
+
+/// A run of triangles drawn with one texture.
+struct UiBatch {
+    TextureRef texture;  ///< none = the glyph atlas (coverage, with a white block)
+    size_t first = 0;    ///< first vertex
+    size_t count = 0;    ///< vertex count (three per triangle)
+};
+
+/// A point of a polygon in an element's local units, with its texture coordinate.
+struct UiPoint {
+    Vec2 pos;
+    Vec2 uv;
+};
+
+/// A small convex polygon (quads clipped by a few half-planes stay within the capacity).
+struct UiPolygon {
+    static constexpr int kCapacity = 16;
+    UiPoint points[kCapacity];
+    int count = 0;
+
+    /// An axis-aligned quad from `min` to `max` with texture corners `uvMin` (at min.x, max.y:
+    /// the top-left, since local y runs up) to `uvMax`.
+    static UiPolygon Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax);
+    /// Keeps the part where dot(normal, pos) >= offset (texture coordinates interpolated).
+    void Clip(Vec2 normal, float offset);
+};
+
+/// How a polygon in local units becomes screen triangles.
+struct UiShapeStyle {
+    Affine2 toScreen;
+    Color color = Color::White();
+    /// The rounded-rectangle mask in local units (radius 0 = none).
+    Rect shape;
+    float cornerRadius = 0;
+};
+
+/// Vertices and batches of one frame. Cleared and refilled every frame; storage is reused.
+class UiMesh {
+  public:
+    void Clear();
+    /// Triangles added from now on use `texture` (none = the glyph atlas).
+    void SetTexture(const TextureRef& texture);
+    /// Adds a triangle fan over the polygon (convex, two or fewer points add nothing).
+    void AddPolygon(const UiPolygon& polygon, const UiShapeStyle& style);
+    /// Adds a screen-space quad (x right, y down) with atlas or texture coordinates.
+    void AddScreenQuad(Vec2 p00, Vec2 p10, Vec2 p11, Vec2 p01, Vec2 uv0, Vec2 uv1, Color color);
+    /// Cuts everything added from now on to `clip` (screen pixels); nullptr = no cut.
+    void SetClip(const Rect* clip);
+
+    const std::vector<UiVertex>& Vertices() const { return vertices_; }
+    const std::vector<UiBatch>& Batches() const { return batches_; }
+    size_t TriangleCount() const { return vertices_.size() / 3; }
+    /// Screen area covered by the triangles added, in square pixels (overlaps count twice).
+    double CoveredArea() const;
+
+  private:
+    void Push(const UiVertex& v);
+    /// Fans a convex screen polygon (at most UiPolygon::kCapacity vertices), cut to the clip first.
+    void AddVertices(UiVertex* vertices, int count);
+    std::vector<UiVertex> vertices_;
+    std::vector<UiBatch> batches_;
+    TextureRef current_;
+    Rect clip_;
+    bool clipped_ = false;
+};
+
+}  // namespace lr

@@ -1,0 +1,114 @@
+#pragma once
+// The UI's frame work: presses and typing in the input phase, drawing over the 3D frame.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/handle.h"
+#include "platform/render/overlay_drawer.h"
+#include "platform/ui/text_painter.h"
+#include "platform/ui/ui_graphic.h"
+#include "platform/ui/ui_mesh.h"
+
+namespace lr {
+
+class Canvas;
+class RenderSystem;
+class SceneObject;
+class UiButton;
+class UiGlRenderer;
+class UiInputField;
+class UiScrollView;
+
+/// Runs the canvases of the engine's scene.
+/// - Input phase (OnInput): a press goes to the topmost button, input field or input blocker
+///   under the pointer, over every live canvas in draw order (modal canvases and blockers hide
+///   what is below; elements with zero alpha take nothing). A press that lands on UI is
+///   consumed for steering. A release over the pressed button clicks it. The focused input
+///   field takes this frame's typed text and editing keys. A press in a scroll view that moves
+///   far enough becomes a drag of its list (and lets go of the button it started on).
+/// - Render phase (DrawOverlay, called by the RenderSystem): world labels, then the canvases
+///   in sort order, as batched triangles (one draw per texture run: glyphs and plain shapes
+///   share one atlas).
+/// Layout, hit-testing and clicks need no GL: headless runs add the system for input only.
+/// Add it to the engine (AddSystem) and, for drawing, to a RenderSystem (UseRenderSystem).
+class UiSystem final : public FrameSystem, public OverlayDrawer {
+  public:
+    /// Fonts are searched in `fontDirectories` (see FontLibrary).
+    explicit UiSystem(std::vector<std::string> fontDirectories = FontLibrary::DefaultDirectories());
+    /// Removes itself from the RenderSystem it uses, which must still be alive (destroy this
+    /// first or call DetachRenderSystem); when it drew, its GL context should still be current.
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    void OnInput(Engine& engine) override;
+    /// Render phase: places list rows (vertical layouts), also in headless runs, so screen
+    /// positions read between frames (script taps) match what is drawn.
+    void OnRender(Engine& engine) override;
+    void DrawOverlay(Engine& engine, int width, int height) override;
+
+    /// Draws over `render`'s frames (adds this system as its overlay; borrowed) and counts the
+    /// UI's draw calls in its figures.
+    void UseRenderSystem(RenderSystem& render);
+    /// Stops drawing over the RenderSystem in use (call it before that system dies when this
+    /// one outlives it).
+    void DetachRenderSystem();
+    /// Called with true when an input field takes the focus and with false when none has it
+    /// (show or hide the on-screen keyboard, Window::SetTextInputActive).
+    void SetTextInputHandler(std::function<void(bool active)> handler) {
+        textInputHandler_ = std::move(handler);
+    }
+
+    /// Builds this frame's UI triangles for the engine's scene on a `screenSize` screen,
+    /// without GL (DrawOverlay uses it; tests may call it headless).
+    void BuildMesh(Engine& engine, Vec2 screenSize);
+    /// The triangles built last.
+    const UiMesh& Mesh() const { return mesh_; }
+    /// Draw calls the UI issued in the last drawn frame.
+    int DrawCallsLastFrame() const { return drawCalls_; }
+    /// The fonts and glyph atlas.
+    TextPainter& Text() { return text_; }
+
+  private:
+    struct Hit {
+        UiButton* button = nullptr;
+        UiInputField* field = nullptr;
+        UiScrollView* scroll = nullptr;  ///< the innermost scroll view around what was hit
+        bool any = false;
+    };
+    /// Where a walk down the hierarchy stands: the clip and scroll view around the node.
+    struct WalkState {
+        Rect clip;
+        bool clipped = false;
+        UiScrollView* scroll = nullptr;
+    };
+    Hit HitTest(Scene& scene, Vec2 screen, Vec2 point);
+    void HitNode(const SceneObject& o, const UiLayout& parent, bool root, Vec2 point,
+                 WalkState state, Hit& hit);
+    void PaintNode(SceneObject& o, const UiLayout& parent, bool root, WalkState state,
+                   UiPaintContext& ctx);
+    void ApplyLayouts(Scene& scene);
+    void HandleDrag(Input& input, float dt);
+    const std::vector<Canvas*>& SortedCanvases(Scene& scene);
+    void RefreshButtonLooks(Scene& scene, int64_t frame);
+
+    TextPainter text_;
+    UiMesh mesh_;
+    std::unique_ptr<UiGlRenderer> gl_;
+    bool glFailed_ = false;
+    RenderSystem* render_ = nullptr;
+    Handle<UiButton> pressed_;
+    Handle<UiScrollView> scroll_;
+    Vec2 pressAt_, lastPointer_;
+    std::function<void(bool)> textInputHandler_;
+    bool textInputActive_ = false;
+    int drawCalls_ = 0;
+    bool reportedOverflow_ = false;
+    std::vector<Canvas*> sorted_;
+};
+
+}  // namespace lr

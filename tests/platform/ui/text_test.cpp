@@ -1,0 +1,208 @@
+// Text labels laid out into glyph quads (no GL needed): placement, sharpness, wrapping,
+// effects, world labels and the missing-font path.
+
+#include "platform/ui/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "platform/render/camera.h"
+#include "platform/system/log.h"
+#include "platform/ui/font_library.h"
+#include "platform/ui/text_3d.h"
+#include "ui_fixture.h"
+
+namespace lr {
+namespace {
+
+using testing::UiFixture;
+
+struct Quad {
+    Rect screen;
+    Rect uv;
+};
+
+std::vector<Quad> GlyphQuads(const UiMesh& mesh) {
+    std::vector<Quad> quads;
+    for (const UiBatch& b : mesh.Batches()) {
+        if (b.texture) continue;
+        for (size_t i = b.first; i + 6 <= b.first + b.count; i += 6) {
+            const UiVertex& a = mesh.Vertices()[i];
+            const UiVertex& c = mesh.Vertices()[i + 2];
+            quads.push_back({{a.position, c.position}, {a.uv, c.uv}});
+        }
+    }
+    return quads;
+}
+
+Rect Bounds(const std::vector<Quad>& quads) {
+    Rect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (const Quad& q : quads) {
+        r.min = {std::min(r.min.x, q.screen.min.x), std::min(r.min.y, q.screen.min.y)};
+        r.max = {std::max(r.max.x, q.screen.max.x), std::max(r.max.y, q.screen.max.y)};
+    }
+    return r;
+}
+
+class TextTest : public UiFixture {
+  protected:
+    void SetUp() override {
+        if (!ui.Text().HasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+        canvas = &MakeCanvas({720, 1280});
+        SceneObject& o = MakeRect(*canvas, "Score", {0.5f, 0.5f}, {0, 0}, {400, 100});
+        label = &o.AddComponent<UiText>("00:02:05", 40, Color::Black());
+    }
+    std::vector<Quad> Build() {
+        ui.BuildMesh(engine, engine.ScreenSize());
+        return GlyphQuads(ui.Mesh());
+    }
+    SceneObject* canvas = nullptr;
+    UiText* label = nullptr;
+};
+
+TEST_F(TextTest, GlyphsSitInsideTheLabelOnWholePixelsAtTheirScreenSize) {
+    for (Vec2 screen : {Vec2{720, 1280}, Vec2{1440, 2560}, Vec2{1280, 720}}) {
+        engine.SetScreenSize(screen);
+        std::vector<Quad> quads = Build();
+        SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+        ASSERT_EQ(quads.size(), 8u);  // one per character
+        Rect rect = label->Object().GetComponent<UiRect>()->ScreenRect();
+        Rect b = Bounds(quads);
+        EXPECT_GE(b.min.x, rect.min.x);
+        EXPECT_LE(b.max.x, rect.max.x);
+        EXPECT_GE(b.min.y, rect.min.y);
+        EXPECT_LE(b.max.y, rect.max.y);
+        // Centred both ways (to within a couple of pixels of rounding).
+        EXPECT_NEAR(b.Center().x, rect.Center().x, 3.0f);
+        EXPECT_NEAR(b.Center().y, rect.Center().y, 0.1f * rect.Height());
+        const float atlas = float(ui.Text().Atlas().Size());
+        for (const Quad& q : quads) {
+            // Whole-pixel corners and one texel per pixel: no resampling blur.
+            EXPECT_EQ(q.screen.min.x, std::round(q.screen.min.x));
+            EXPECT_EQ(q.screen.min.y, std::round(q.screen.min.y));
+            EXPECT_NEAR(q.screen.Width(), q.uv.Width() * atlas, 1e-3f);
+            EXPECT_NEAR(q.screen.Height(), q.uv.Height() * atlas, 1e-3f);
+        }
+        // A digit is about three quarters of an em tall: 40 units on the screen's scale.
+        float scale = canvas->GetComponent<Canvas>()->ScaleFor(screen);
+        EXPECT_NEAR(quads[0].screen.Height() / (40 * scale), 0.75f, 0.05f);
+    }
+}
+
+TEST_F(TextTest, AlignmentWrappingAndBestFit) {
+    label->text = "LEVEL";
+    Rect rect = label->Object().GetComponent<UiRect>()->ScreenRect();
+    label->align = TextAlign::Left;
+    EXPECT_NEAR(Bounds(Build()).min.x, rect.min.x, 4.0f);
+    label->align = TextAlign::Right;
+    EXPECT_NEAR(Bounds(Build()).max.x, rect.max.x, 4.0f);
+    label->valign = TextVAlign::Top;
+    EXPECT_NEAR(Bounds(Build()).min.y, rect.min.y, 12.0f);
+    label->valign = TextVAlign::Bottom;
+    EXPECT_NEAR(Bounds(Build()).max.y, rect.max.y, 12.0f);
+
+    label->align = TextAlign::Center;
+    label->valign = TextVAlign::Middle;
+    label->text = "Please Choose A Different Username !";
+    // Lines: clusters of glyph bottoms more than half an em apart.
+    auto lines = [&] {
+        std::set<float> bottoms;
+        for (const Quad& q : Build()) bottoms.insert(q.screen.max.y);
+        size_t n = 0;
+        float last = -1e9f;
+        for (float b : bottoms) {
+            if (b - last > 20) ++n;
+            last = b;
+        }
+        return n;
+    };
+    EXPECT_EQ(lines(), 1u);
+    EXPECT_GT(Bounds(Build()).Width(), rect.Width());  // overflows without wrapping
+    label->wrap = true;
+    EXPECT_GE(lines(), 2u);
+    EXPECT_LE(Bounds(Build()).Width(), rect.Width());
+    label->wrap = false;
+    label->bestFit = true;
+    Rect fitted = Bounds(Build());
+    EXPECT_LE(fitted.Width(), rect.Width());
+    EXPECT_GT(fitted.Width(), rect.Width() * 0.8f);  // shrinks only as far as needed
+
+    label->text = "one\ntwo";
+    label->bestFit = false;
+    EXPECT_EQ(lines(), 2u);
+}
+
+TEST_F(TextTest, OutlineAndShadowDrawUnderTheGlyphs) {
+    label->text = "A";
+    ASSERT_EQ(Build().size(), 1u);
+    label->outlineWidth = 3;
+    label->shadowOffset = {2, -2};
+    std::vector<Quad> quads = Build();
+    ASSERT_EQ(quads.size(), 3u);  // shadow, outline, glyph
+    EXPECT_NEAR(quads[1].screen.Width(), quads[2].screen.Width() + 6, 1.0f);
+    EXPECT_NEAR(quads[0].screen.min.x - quads[1].screen.min.x, 2, 0.01f);
+    EXPECT_NEAR(quads[0].screen.min.y - quads[1].screen.min.y, 2, 0.01f);  // y up: shadow lower
+    label->color = Color::Clear();
+    EXPECT_TRUE(Build().empty());
+}
+
+TEST_F(TextTest, AtlasGrowsWhenAFrameNeedsMoreGlyphs) {
+    std::string many;
+    for (char32_t c = 'A'; c <= 'Z'; ++c) many.push_back(char(c));
+    for (char32_t c = 'a'; c <= 'z'; ++c) many.push_back(char(c));
+    label->text = many;
+    label->fontSize = 190;
+    ScopedLogCapture log;
+    std::vector<Quad> quads = Build();
+    EXPECT_EQ(quads.size(), many.size());
+    EXPECT_GT(ui.Text().Atlas().Size(), 1024);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(TextTest, WorldLabelsFaceTheCameraAndShrinkWithDistance) {
+    SceneObject& cam = GetScene().CreateObject("Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    SceneObject& car = GetScene().CreateObject("Car");
+    auto& price = car.AddComponent<Text3D>("500", 1.0f);
+    price.outlineWidth = 0;
+    label->Object().SetActive(false);
+
+    car.SetPosition({0, 0, 10});
+    Rect near = Bounds(Build());
+    EXPECT_NEAR(near.Center().x, 360, 4.0f);
+    EXPECT_NEAR(near.Center().y, 640, 0.1f * near.Height());
+    car.SetPosition({0, 0, 20});
+    Rect far = Bounds(Build());
+    EXPECT_NEAR(far.Height(), near.Height() / 2, 2.0f);
+    car.SetPosition({0, 0, -5});  // behind the camera
+    EXPECT_TRUE(Build().empty());
+}
+
+TEST(TextWithoutFont, LogsOnceNamingThePackageAndDrawsTheRest) {
+    ScopedLogCapture log;
+    Engine engine;
+    UiSystem ui({"/nonexistent/fonts"});
+    engine.AddSystem(ui);
+    SceneObject& canvas = engine.GetScene().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& o = engine.GetScene().CreateObject("Label", &canvas);
+    o.AddComponent<UiRect>();
+    o.AddComponent<UiImage>();
+    o.AddComponent<UiText>("hello");
+    for (int i = 0; i < 3; ++i) {
+        engine.Frame(1 / 60.0f);
+        ui.BuildMesh(engine, engine.ScreenSize());
+    }
+    EXPECT_EQ(ui.Mesh().TriangleCount(), 2u);  // the image only
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("fonts-dejavu-core"), std::string::npos);
+    EXPECT_NE(log.Lines()[0].find("/nonexistent/fonts"), std::string::npos);
+    engine.RemoveSystem(ui);
+}
+
+}  // namespace
+}  // namespace lr

@@ -1,0 +1,276 @@
+// The UI drawn on an offscreen GL context: glyphs, button looks, fills, corners, pictures and
+// batching, read back as pixels. Also writes a demo screen to look at.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/image/png.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen_capture.h"
+#include "platform/render/window.h"
+#include "platform/system/log.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/text.h"
+#include "ui_fixture.h"
+
+namespace lr {
+namespace {
+
+// One offscreen window for every test of this executable (made on first use). It is never
+// closed: closing unloads the GL driver, and the leak checker can then no longer tell the
+// driver's own leftovers from ours.
+Window* OffscreenWindow(std::string* why) {
+    static Window* window = nullptr;
+    static std::string failure;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ScopedLogCapture capture;
+        WindowOptions options;
+        options.width = 360;
+        options.height = 640;
+        options.vsync = false;
+        options.highDpi = false;
+        window = Window::Create(options).release();
+        if (!window) failure = capture.Lines().empty() ? "no GL context" : capture.Lines().back();
+    }
+    *why = failure;
+    return window;
+}
+
+class UiRenderTest : public testing::UiFixture {
+  protected:
+    void SetUp() override {
+        std::string why;
+        window_ = OffscreenWindow(&why);
+        if (!window_) GTEST_SKIP() << "no offscreen GL here: " << why;
+        engine.AddSystem(render);
+        engine.AddSystem(capture);
+        ui.UseRenderSystem(render);
+        canvas = &MakeCanvas(window_->DrawableSize());
+        SceneObject& bg = MakeRect(*canvas, "Background", {0.5f, 0.5f}, {0, 0}, {0, 0});
+        bg.GetComponent<UiRect>()->Stretch();
+        bg.AddComponent<UiImage>(background);
+    }
+    void TearDown() override {
+        ui.DetachRenderSystem();
+        engine.RemoveSystem(capture);
+        engine.RemoveSystem(render);
+    }
+    Image RenderFrame() {
+        Image result;
+        capture.Request([&](Image image) { result = std::move(image); });
+        Frame();
+        return result;
+    }
+    static Color PixelAt(const Image& image, Vec2 p) {
+        auto px = image.Pixel(int(p.x), int(p.y));
+        return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
+    }
+    static void ExpectColor(Color actual, Color expected, float tolerance = 0.03f) {
+        EXPECT_NEAR(actual.r, expected.r, tolerance);
+        EXPECT_NEAR(actual.g, expected.g, tolerance);
+        EXPECT_NEAR(actual.b, expected.b, tolerance);
+    }
+    static Color Over(Color top, Color bottom) {
+        return {Lerp(bottom.r, top.r, top.a), Lerp(bottom.g, top.g, top.a),
+                Lerp(bottom.b, top.b, top.a)};
+    }
+
+    Color background{0.92f, 0.92f, 0.92f, 1};
+    RenderSystem render;
+    ScreenCapture capture;
+    SceneObject* canvas = nullptr;
+
+  private:
+    Window* window_ = nullptr;
+};
+
+TEST_F(UiRenderTest, LabelGlyphsAppearInsideTheirRectangleOnly) {
+    if (!ui.Text().HasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    SceneObject& o = MakeRect(*canvas, "Title", {0.5f, 0.5f}, {0, 0}, {600, 160});
+    o.AddComponent<UiText>("Lanerush", 110, Color::Black()).bold = true;
+    Image frame = RenderFrame();
+    ASSERT_TRUE(frame.IsValid());
+    Rect r = o.GetComponent<UiRect>()->ScreenRect();
+    int dark = 0, darkOutside = 0, total = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            Color c = PixelAt(frame, {float(x), float(y)});
+            bool isDark = (c.r + c.g + c.b) / 3 < 0.35f;
+            if (r.Contains({x + 0.5f, y + 0.5f})) {
+                ++total;
+                dark += isDark;
+            } else {
+                darkOutside += isDark;
+            }
+        }
+    EXPECT_GT(dark, total / 20) << "too few glyph pixels in " << total;
+    EXPECT_LT(dark, total / 2);
+    EXPECT_EQ(darkOutside, 0);
+    ExpectColor(PixelAt(frame, {5, 5}), background);
+}
+
+TEST_F(UiRenderTest, ButtonLooksTintItsImage) {
+    const Color face{0.2f, 0.6f, 1.0f, 1};
+    UiButton& button = MakeButton(*canvas, "Upgrade", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    button.Object().GetComponent<UiImage>()->color = face;
+    const Vec2 centre = button.ScreenCenter();
+    ExpectColor(PixelAt(RenderFrame(), centre), face);
+
+    button.interactable = false;
+    Color disabled = Over(Tinted(face, button.disabledColor), background);
+    ExpectColor(PixelAt(RenderFrame(), centre), disabled);
+
+    button.interactable = true;
+    engine.GetInput().FeedPointerDown(centre);
+    ExpectColor(PixelAt(RenderFrame(), centre), Tinted(face, button.pressedColor));
+    engine.GetInput().FeedPointerUp(centre);
+    ExpectColor(PixelAt(RenderFrame(), centre), face);
+}
+
+TEST_F(UiRenderTest, HalfFilledImageColoursOnlyItsFilledHalf) {
+    SceneObject& bar = MakeRect(*canvas, "HealthBar", {0.5f, 0.5f}, {0, 0}, {400, 60});
+    auto& image = bar.AddComponent<UiImage>(Color{0.9f, 0.1f, 0.1f, 1});
+    image.fillMethod = FillMethod::Horizontal;
+    image.fillAmount = 0.5f;
+    Rect r = bar.GetComponent<UiRect>()->ScreenRect();
+    Image frame = RenderFrame();
+    const float y = r.Center().y;
+    ExpectColor(PixelAt(frame, {r.min.x + r.Width() * 0.1f, y}), image.color);
+    ExpectColor(PixelAt(frame, {r.min.x + r.Width() * 0.45f, y}), image.color);
+    ExpectColor(PixelAt(frame, {r.min.x + r.Width() * 0.55f, y}), background);
+    ExpectColor(PixelAt(frame, {r.min.x + r.Width() * 0.9f, y}), background);
+
+    // Rounded corners: the very corner shows the background, the middle of the edge the fill.
+    image.fillMethod = FillMethod::None;
+    image.cornerRadius = 20;
+    frame = RenderFrame();
+    ExpectColor(PixelAt(frame, {r.min.x + 1, r.min.y + 1}), background);
+    ExpectColor(PixelAt(frame, {r.min.x + 1, y}), image.color);
+}
+
+TEST_F(UiRenderTest, PictureShowsItsTextureAndBatchesFollowTextureRuns) {
+    Image pixels = Image::Filled(2, 2, 255, 0, 0, 255);
+    auto set = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+        auto p = pixels.Pixel(x, y);
+        p[0] = r, p[1] = g, p[2] = b;
+    };
+    set(1, 0, 0, 255, 0);
+    set(0, 1, 0, 0, 255);
+    set(1, 1, 255, 255, 0);
+    auto texture = std::make_shared<Texture>(std::move(pixels));
+    texture->filter = TextureFilter::Nearest;
+    SceneObject& o = MakeRect(*canvas, "Screenshot", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    o.AddComponent<UiPicture>(texture);
+    Rect r = o.GetComponent<UiRect>()->ScreenRect();
+    Image frame = RenderFrame();
+    auto at = [&](float fx, float fy) { return r.min + Vec2{r.Width() * fx, r.Height() * fy}; };
+    ExpectColor(PixelAt(frame, at(0.25f, 0.25f)), {1, 0, 0});  // texture rows run top down
+    ExpectColor(PixelAt(frame, at(0.75f, 0.25f)), {0, 1, 0});
+    ExpectColor(PixelAt(frame, at(0.25f, 0.75f)), {0, 0, 1});
+    ExpectColor(PixelAt(frame, at(0.75f, 0.75f)), {1, 1, 0});
+    // Background (atlas), picture (texture): two runs.
+    EXPECT_EQ(ui.DrawCallsLastFrame(), 2);
+
+    // Plain images and text over the picture share one more run, however many there are.
+    for (int i = 0; i < 5; ++i) {
+        SceneObject& chip = MakeRect(*canvas, "Chip", {0.2f * i + 0.1f, 0.1f}, {0, 0}, {40, 40});
+        chip.AddComponent<UiImage>(Color::Blue());
+        chip.AddComponent<UiText>("7", 30, Color::White());
+    }
+    RenderFrame();
+    EXPECT_EQ(ui.DrawCallsLastFrame(), 3);
+    EXPECT_GE(render.DrawCallsLastFrame(), 3);
+}
+
+// Builds a small screen of every widget and writes it as a PNG for a person to look at.
+TEST_F(UiRenderTest, DemoScreen) {
+    if (!ui.Text().HasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    canvas->FindChild("Background")->GetComponent<UiImage>()->color = Color::Hex(0x2e6fa8);
+
+    SceneObject& top = MakeRect(*canvas, "Hud", {0, 1}, {0, 0}, {0, 110});
+    auto& topRect = *top.GetComponent<UiRect>();
+    topRect.anchorMax = {1, 1};
+    topRect.pivot = {0.5f, 1};
+    top.AddComponent<UiImage>(Color{0, 0, 0, 0.35f});
+    SceneObject& score = MakeRect(top, "Score", {0.5f, 0.5f}, {0, 0}, {400, 80});
+    auto& scoreText = score.AddComponent<UiText>("00:02:05", 56, Color::White());
+    scoreText.bold = true;
+    scoreText.outlineWidth = 3;
+    SceneObject& coins = MakeRect(top, "Coins", {1, 0.5f}, {-20, 0}, {200, 60});
+    coins.GetComponent<UiRect>()->pivot = {1, 0.5f};
+    auto& coinText = coins.AddComponent<UiText>("1 250", 38, Color::Hex(0xffd23f));
+    coinText.align = TextAlign::Right;
+    coinText.shadowOffset = {2, -2};
+
+    SceneObject& bar = MakeRect(*canvas, "Health", {0.5f, 1}, {0, -160}, {520, 44});
+    bar.AddComponent<UiImage>(Color{0, 0, 0, 0.5f}).cornerRadius = 22;
+    SceneObject& fill = MakeRect(bar, "Fill", {0.5f, 0.5f}, {0, 0}, {-8, -8});
+    fill.GetComponent<UiRect>()->Stretch();
+    fill.GetComponent<UiRect>()->sizeDelta = {-8, -8};
+    auto& fillImage = fill.AddComponent<UiImage>(Color::Hex(0x4cd964));
+    fillImage.cornerRadius = 18;
+    fillImage.fillMethod = FillMethod::Horizontal;
+    fillImage.fillAmount = 0.62f;
+    SceneObject& hp = MakeRect(bar, "Hp", {0.5f, 0.5f}, {0, 0}, {300, 44});
+    hp.AddComponent<UiText>("62 / 100", 30, Color::White()).bold = true;
+
+    SceneObject& title = MakeRect(*canvas, "Title", {0.5f, 0.7f}, {0, 0}, {680, 150});
+    auto& titleText = title.AddComponent<UiText>("LANERUSH", 104, Color::White());
+    titleText.bold = true;
+    titleText.outlineWidth = 5;
+    titleText.outlineColor = Color::Hex(0x17324f);
+    SceneObject& sub = MakeRect(*canvas, "Sub", {0.5f, 0.62f}, {0, 0}, {680, 60});
+    sub.AddComponent<UiText>("BEST: 1.00:01:01  —  Ünïcödé ok", 34, Color{1, 1, 1, 0.9f});
+
+    UiButton& play = MakeButton(*canvas, "PlayBtn", {0.5f, 0.45f}, {0, 0}, {420, 120});
+    play.Object().GetComponent<UiImage>()->color = Color::Hex(0xff9f1c);
+    play.Object().GetComponent<UiImage>()->cornerRadius = 40;
+    SceneObject& playLabel = MakeRect(play.Object(), "Label", {0.5f, 0.5f}, {0, 0}, {400, 100});
+    playLabel.AddComponent<UiText>("PLAY", 64, Color::White()).bold = true;
+
+    UiButton& upgrade = MakeButton(*canvas, "UpgradeBtn", {0.3f, 0.33f}, {0, 0}, {260, 90});
+    upgrade.Object().GetComponent<UiImage>()->color = Color::Hex(0x5b5bd6);
+    upgrade.Object().GetComponent<UiImage>()->cornerRadius = 24;
+    upgrade.interactable = false;
+    SceneObject& upLabel = MakeRect(upgrade.Object(), "Label", {0.5f, 0.5f}, {0, 0}, {240, 80});
+    upLabel.AddComponent<UiText>("800", 44, Color::White());
+
+    SceneObject& cover = MakeRect(*canvas, "Countdown", {0.72f, 0.33f}, {0, 0}, {110, 110});
+    auto& coverImage = cover.AddComponent<UiImage>(Color{1, 1, 1, 0.85f});
+    coverImage.cornerRadius = 55;
+    coverImage.fillMethod = FillMethod::Radial360;
+    coverImage.fillOrigin = FillOrigin::Top;
+    coverImage.fillAmount = 0.7f;
+
+    SceneObject& field = MakeRect(*canvas, "Username", {0.5f, 0.2f}, {0, 0}, {560, 90});
+    field.AddComponent<UiImage>(Color::White()).cornerRadius = 14;
+    auto& input = field.AddComponent<UiInputField>();
+    input.placeholder = "Choose a user name";
+    SceneObject& field2 = MakeRect(*canvas, "Typed", {0.5f, 0.1f}, {0, 0}, {560, 90});
+    field2.AddComponent<UiImage>(Color::White()).cornerRadius = 14;
+    auto& typed = field2.AddComponent<UiInputField>();
+    typed.SetText("Speedy Gonzales the Third");
+    Tap(field2.GetComponent<UiRect>()->ScreenCenter());
+
+    Image frame = RenderFrame();
+    ASSERT_TRUE(frame.IsValid());
+    std::string path = ::testing::TempDir() + "lanerush_ui_demo.png";
+    std::vector<uint8_t> png = EncodePng(frame, PngChannels::Rgb);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::printf("UI demo screen written to %s (%d draw calls)\n", path.c_str(),
+                ui.DrawCallsLastFrame());
+    EXPECT_EQ(ui.DrawCallsLastFrame(), 1);  // every widget above shares the atlas
+}
+
+}  // namespace
+}  // namespace lr
