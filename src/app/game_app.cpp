@@ -31,7 +31,7 @@ double MillisecondsSince(Clock::time_point start) {
 
 }  // namespace
 
-GameApp::GameApp(Options options) : options_(std::move(options)) {}
+GameApp::GameApp(Options options) : options_(std::move(options)), startedAt_(Clock::now()) {}
 
 GameApp::~GameApp() {
     // The scene goes first: its objects still talk to the systems and the audio device.
@@ -81,8 +81,9 @@ bool GameApp::Prepare() {
         engine_->SetScreenSize(window_->DrawableSize());
     }
 
+    // Opened after the first frame is on screen (Run): probing the sound system takes about a
+    // tenth of a second, and nothing plays before the first frame.
     audio_ = std::make_unique<SdlMixerDevice>();
-    audio_->Open();
 
     auto physics = std::make_unique<PhysicsSystem>();
     auto ui = std::make_unique<UiSystem>();
@@ -160,6 +161,10 @@ int GameApp::Run() {
             RunFrame(std::min(realDt, 0.1f), realDt);
         }
         if (window_) window_->SwapBuffers();
+        if (firstFrameMs_ < 0) {
+            firstFrameMs_ = MillisecondsSince(startedAt_);
+            audio_->Open();
+        }
         if (!options_.headless && window_ && !window_->VsyncEnabled() && engine_->TargetFrameRate() > 0) {
             auto budget = std::chrono::duration<double>(1.0 / engine_->TargetFrameRate());
             auto spent = Clock::now() - now;
@@ -177,7 +182,7 @@ void GameApp::Finish() {
 
 void GameApp::WriteReport() const {
     if (options_.reportFile.empty()) return;
-    std::string json = recorder_->ToJson(frames_, stats_);
+    std::string json = recorder_->ToJson(frames_, stats_, firstFrameMs_);
     if (!WriteWholeFile(options_.reportFile, json)) Logf("report not written to '%s'", options_.reportFile.c_str());
 }
 

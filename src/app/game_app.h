@@ -2,6 +2,7 @@
 // The frame-loop driver: builds the engine and its systems, loads the first scene and runs
 // frames in a window or headless until quit, the frame limit or the end of the script.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -51,6 +52,8 @@ private:
     std::unique_ptr<class RunRecorder> recorder_;
     FrameStats stats_;
     long long frames_ = 0;
+    std::chrono::steady_clock::time_point startedAt_;
+    double firstFrameMs_ = -1;  // from start-up to the first frame on screen
     bool quit_ = false;
 };
 

@@ -95,7 +95,7 @@ void RunRecorder::AfterFrame() {
     segmentsLaid_ = gm->SegmentsLaid();
 }
 
-std::string RunRecorder::ToJson(long long frames, const FrameStats& stats) const {
+std::string RunRecorder::ToJson(long long frames, const FrameStats& stats, double firstFrameMs) const {
     using nlohmann::json;
     json j;
     j["frames"] = frames;
@@ -123,6 +123,7 @@ std::string RunRecorder::ToJson(long long frames, const FrameStats& stats) const
     j["stateChanges"] = changes;
     j["frameMs"] = {{"p50", stats.Quantile(0.5)}, {"p99", stats.Quantile(0.99)}, {"max", stats.Max()}};
     j["peakRssMb"] = PeakRssMegabytes();
+    if (firstFrameMs >= 0) j["firstFrameMs"] = firstFrameMs;
     return j.dump(2) + "\n";
 }
 
