@@ -92,7 +92,8 @@ bool GameApp::Prepare() {
     // Without a window the renderer draws nothing but still ages particle effects, and the
     // capture reports that there is no picture.
     auto render = std::make_unique<RenderSystem>();
-    render->AddOverlay(*ui);
+    ui->UseRenderSystem(*render);
+    if (window_) ui->SetTextInputHandler([w = window_.get()](bool active) { w->SetTextInputActive(active); });
     engine_->AddSystem(*render);
     auto captureSystem = std::make_unique<ScreenCapture>();
     engine_->AddSystem(*captureSystem);
