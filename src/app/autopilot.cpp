@@ -15,12 +15,14 @@ namespace lr {
 
 namespace {
 
-constexpr float kLookAhead = 140.0f;   // units of road the bot considers
+constexpr float kLookAhead = 140.0f;    // units of road the bot considers
 constexpr float kCarHalfWidth = 1.35f;  // traffic car half width plus a margin
 constexpr float kPlayerHalfWidth = 1.3f;
-constexpr float kCarLength = 5.5f;     // centre distance along the road at which two cars touch
+constexpr float kCarLength = 5.5f;  // centre distance along the road at which two cars touch
 
-bool Live(const Handle<SceneObject>& h) { return h && h->ActiveInHierarchy(); }
+bool Live(const Handle<SceneObject>& h) {
+    return h && h->ActiveInHierarchy();
+}
 
 }  // namespace
 
@@ -93,7 +95,8 @@ void Autopilot::Gather(Vec3 carPos) {
         for (const auto& anchor : path->paths) {
             if (!anchor) continue;
             float x = anchor->Position().x;
-            bool known = std::any_of(lanes_.begin(), lanes_.end(), [x](float l) { return std::fabs(l - x) < 0.5f; });
+            bool known = std::any_of(lanes_.begin(), lanes_.end(),
+                                     [x](float l) { return std::fabs(l - x) < 0.5f; });
             if (!known) lanes_.push_back(x);
         }
     }
@@ -134,9 +137,11 @@ float Autopilot::LaneCost(float lane, Vec3 carPos, float speed, float health) co
         z += std::cos(yaw * kDegToRad) * speed * kStep;
         for (const Obstacle& o : obstacles_) {
             if (o.kind == Kind::Car) {
-                float start = o.driving ? 0.0f : std::max(0.0f, (o.position.z - 50.0f - carPos.z) / speed);
+                float start =
+                    o.driving ? 0.0f : std::max(0.0f, (o.position.z - 50.0f - carPos.z) / speed);
                 float cz = o.position.z + 15.0f * std::max(0.0f, t - start);
-                if (std::fabs(o.position.x - x) < kCarHalfWidth + kPlayerHalfWidth && std::fabs(cz - z) < kCarLength)
+                if (std::fabs(o.position.x - x) < kCarHalfWidth + kPlayerHalfWidth &&
+                    std::fabs(cz - z) < kCarLength)
                     return cost + 1000.0f / (t + 0.1f) - reward;
             } else if (std::fabs(o.position.x - x) < 1.6f && std::fabs(o.position.z - z) < 2.0f) {
                 reward += o.kind == Kind::Money ? 3.0f : (health < 0.75f ? 15.0f : 1.0f);

@@ -14,12 +14,12 @@ class Input;
 /// reach pickups, skips the revive offer and restarts after a game over. Where a button it
 /// needs is not on screen, it calls the game controller directly.
 class Autopilot {
-public:
+  public:
     explicit Autopilot(Engine& engine) : engine_(engine) {}
     /// Feeds this frame's input, before the frame runs.
     void BeforeFrame(Input& input);
 
-private:
+  private:
     enum class Kind { Car, Money, Health };
     struct Obstacle {
         Vec3 position;

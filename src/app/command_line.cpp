@@ -75,7 +75,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.autopilot = true;
         } else if (a == "--frames") {
             long long n = 0;
-            if (!value(v) || !ParseInteger(v, n) || n < 0) return fail("--frames needs a whole number >= 0");
+            if (!value(v) || !ParseInteger(v, n) || n < 0)
+                return fail("--frames needs a whole number >= 0");
             o.frames = n;
         } else if (a == "--dt") {
             float dt = 0;
@@ -95,7 +96,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.reportFile)) return fail("--report needs a file");
         } else if (a == "--leaderboard-url") {
             if (!value(o.leaderboardUrl)) return fail("--leaderboard-url needs a URL");
-            if (o.leaderboardUrl.rfind("http://", 0) != 0 && o.leaderboardUrl.rfind("https://", 0) != 0)
+            if (o.leaderboardUrl.rfind("http://", 0) != 0 &&
+                o.leaderboardUrl.rfind("https://", 0) != 0)
                 return fail("--leaderboard-url must start with http:// or https://");
         } else {
             return fail("unknown argument '" + a + "'");

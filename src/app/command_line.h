@@ -10,7 +10,7 @@ namespace lr {
 /// Everything the command line can set. Defaults are the documented ones.
 struct Options {
     bool headless = false;
-    long long frames = -1;  ///< stop after this many frames; -1 = run until quit
+    long long frames = -1;    ///< stop after this many frames; -1 = run until quit
     float dt = 1.0f / 60.0f;  ///< headless frame time in seconds
     int width = 720;
     int height = 1280;

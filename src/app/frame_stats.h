@@ -8,7 +8,7 @@ namespace lr {
 
 /// Collects the CPU time of each frame of the loop (milliseconds).
 class FrameStats {
-public:
+  public:
     FrameStats() { samples_.reserve(1 << 16); }
     void Add(double ms) { samples_.push_back(ms); }
     size_t Count() const { return samples_.size(); }
@@ -16,7 +16,7 @@ public:
     double Quantile(double q) const;
     double Max() const;
 
-private:
+  private:
     std::vector<double> samples_;
 };
 

@@ -69,7 +69,8 @@ bool GameApp::Prepare() {
         if (graphics) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
     engine_ = std::make_unique<Engine>();
-    engine_->SetScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+    engine_->SetScreenSize(
+        {static_cast<float>(options_.width), static_cast<float>(options_.height)});
     if (graphics) {
         WindowOptions wo;
         wo.width = options_.width;
@@ -93,7 +94,9 @@ bool GameApp::Prepare() {
     // capture reports that there is no picture.
     auto render = std::make_unique<RenderSystem>();
     ui->UseRenderSystem(*render);
-    if (window_) ui->SetTextInputHandler([w = window_.get()](bool active) { w->SetTextInputActive(active); });
+    if (window_)
+        ui->SetTextInputHandler(
+            [w = window_.get()](bool active) { w->SetTextInputActive(active); });
     engine_->AddSystem(*render);
     auto captureSystem = std::make_unique<ScreenCapture>();
     engine_->AddSystem(*captureSystem);
@@ -109,9 +112,7 @@ bool GameApp::Prepare() {
             if (UiButton* b = FindActiveButton(engine->GetScene(), name)) return b->ScreenCenter();
             return std::nullopt;
         };
-        hooks.screenshot = [capture](const std::string& file) {
-            capture->RequestToFile(file);
-        };
+        hooks.screenshot = [capture](const std::string& file) { capture->RequestToFile(file); };
         hooks.quit = [this] { quit_ = true; };
         script_.emplace(std::move(actions), std::move(hooks));
     }
@@ -166,7 +167,8 @@ int GameApp::Run() {
             firstFrameMs_ = MillisecondsSince(startedAt_);
             audio_->Open();
         }
-        if (!options_.headless && window_ && !window_->VsyncEnabled() && engine_->TargetFrameRate() > 0) {
+        if (!options_.headless && window_ && !window_->VsyncEnabled() &&
+            engine_->TargetFrameRate() > 0) {
             auto budget = std::chrono::duration<double>(1.0 / engine_->TargetFrameRate());
             auto spent = Clock::now() - now;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
@@ -184,7 +186,8 @@ void GameApp::Finish() {
 void GameApp::WriteReport() const {
     if (options_.reportFile.empty()) return;
     std::string json = recorder_->ToJson(frames_, stats_, firstFrameMs_);
-    if (!WriteWholeFile(options_.reportFile, json)) Logf("report not written to '%s'", options_.reportFile.c_str());
+    if (!WriteWholeFile(options_.reportFile, json))
+        Logf("report not written to '%s'", options_.reportFile.c_str());
 }
 
 }  // namespace lr

@@ -19,7 +19,7 @@ class FrameSystem;
 
 /// One run of the game. Create, Run once, destroy.
 class GameApp {
-public:
+  public:
     explicit GameApp(Options options);
     ~GameApp();
     GameApp(const GameApp&) = delete;
@@ -36,7 +36,7 @@ public:
     Engine& GetEngine() { return *engine_; }
     const FrameStats& Stats() const { return stats_; }
 
-private:
+  private:
     bool Prepare();
     void RunFrame(float dt, float realDt);
     void Finish();

@@ -21,10 +21,14 @@ void OnGameStateChanged(GameState state);
 
 const char* StateName(GameState s) {
     switch (s) {
-        case GameState::Prepare: return "Prepare";
-        case GameState::Playing: return "Playing";
-        case GameState::Revive: return "Revive";
-        case GameState::GameOver: return "GameOver";
+        case GameState::Prepare:
+            return "Prepare";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::Revive:
+            return "Revive";
+        case GameState::GameOver:
+            return "GameOver";
     }
     return "?";
 }
@@ -48,7 +52,9 @@ void OnGameStateChanged(GameState state) {
 }
 }  // namespace
 
-void RunRecorder::RecordState(GameState state) { changes_.push_back({engine_.Time().time, state}); }
+void RunRecorder::RecordState(GameState state) {
+    changes_.push_back({engine_.Time().time, state});
+}
 
 void RunRecorder::AfterFrame() {
     GameManager* gm = GameManager::Instance.Get();
@@ -95,7 +101,8 @@ void RunRecorder::AfterFrame() {
     segmentsLaid_ = gm->SegmentsLaid();
 }
 
-std::string RunRecorder::ToJson(long long frames, const FrameStats& stats, double firstFrameMs) const {
+std::string RunRecorder::ToJson(long long frames, const FrameStats& stats,
+                                double firstFrameMs) const {
     using nlohmann::json;
     json j;
     j["frames"] = frames;
@@ -121,7 +128,8 @@ std::string RunRecorder::ToJson(long long frames, const FrameStats& stats, doubl
     json changes = json::array();
     for (const auto& c : changes_) changes.push_back({{"t", c.t}, {"state", StateName(c.state)}});
     j["stateChanges"] = changes;
-    j["frameMs"] = {{"p50", stats.Quantile(0.5)}, {"p99", stats.Quantile(0.99)}, {"max", stats.Max()}};
+    j["frameMs"] = {
+        {"p50", stats.Quantile(0.5)}, {"p99", stats.Quantile(0.99)}, {"max", stats.Max()}};
     j["peakRssMb"] = PeakRssMegabytes();
     if (firstFrameMs >= 0) j["firstFrameMs"] = firstFrameMs;
     return j.dump(2) + "\n";

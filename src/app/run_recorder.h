@@ -13,7 +13,7 @@ class FrameStats;
 
 /// Follows the game controller's state changes and reads the stores at exit.
 class RunRecorder {
-public:
+  public:
     explicit RunRecorder(Engine& engine);
     ~RunRecorder();
     RunRecorder(const RunRecorder&) = delete;
@@ -28,7 +28,7 @@ public:
     /// Notes a state change at the current game time (subscribed to GameStateChanged).
     void RecordState(GameState state);
 
-private:
+  private:
     struct Change {
         double t;
         GameState state;

@@ -19,8 +19,8 @@ bool ToNumber(const std::string& s, double& out) {
 }
 
 bool IsKeyName(const std::string& k) {
-    static const char* names[] = {"left", "right", "up",  "down", "enter", "escape",
-                                  "backspace", "delete", "home", "end", "space"};
+    static const char* names[] = {"left",      "right",  "up",   "down", "enter", "escape",
+                                  "backspace", "delete", "home", "end",  "space"};
     for (const char* n : names)
         if (k == n) return true;
     return k.size() == 1 && k[0] > 32 && k[0] < 127;
@@ -47,7 +47,8 @@ ScriptParseResult ParseScript(const std::string& text) {
         if (w.empty()) continue;
         ScriptAction a;
         a.line = lineNo;
-        if (!ToNumber(w[0], a.time) || a.time < 0) return refuse("time must be seconds >= 0, got '" + w[0] + "'");
+        if (!ToNumber(w[0], a.time) || a.time < 0)
+            return refuse("time must be seconds >= 0, got '" + w[0] + "'");
         if (w.size() < 2) return refuse("missing action after the time");
         const std::string& verb = w[1];
         size_t args = w.size() - 2;
@@ -57,7 +58,8 @@ ScriptParseResult ParseScript(const std::string& text) {
             a.text = w[2];
         } else if (verb == "press") {
             double x = 0, y = 0;
-            if (args != 2 || !ToNumber(w[2], x) || !ToNumber(w[3], y)) return refuse("press needs x and y");
+            if (args != 2 || !ToNumber(w[2], x) || !ToNumber(w[3], y))
+                return refuse("press needs x and y");
             a.verb = ScriptVerb::Press;
             a.x = static_cast<float>(x);
             a.y = static_cast<float>(y);
@@ -72,7 +74,8 @@ ScriptParseResult ParseScript(const std::string& text) {
             a.text = w[2];
             a.x = static_cast<float>(d);
         } else if (verb == "key") {
-            if (args != 1 || !IsKeyName(w[2])) return refuse("key needs a key name or one character");
+            if (args != 1 || !IsKeyName(w[2]))
+                return refuse("key needs a key name or one character");
             a.verb = ScriptVerb::Key;
             a.text = w[2];
         } else if (verb == "screenshot") {

@@ -22,8 +22,8 @@ enum class ScriptVerb { Tap, Press, Release, Hold, Key, Screenshot, Quit };
 struct ScriptAction {
     double time = 0;
     ScriptVerb verb = ScriptVerb::Quit;
-    std::string text;   ///< button name, key name, file, or "left"/"right"
-    float x = 0, y = 0; ///< press position, or hold duration in x
+    std::string text;    ///< button name, key name, file, or "left"/"right"
+    float x = 0, y = 0;  ///< press position, or hold duration in x
     int line = 0;
 };
 

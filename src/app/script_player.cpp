@@ -7,11 +7,17 @@ namespace lr {
 namespace {
 
 std::optional<Key> KeyFromName(const std::string& name) {
-    static const std::pair<const char*, Key> keys[] = {
-        {"left", Key::Left},     {"right", Key::Right},         {"up", Key::Up},
-        {"down", Key::Down},     {"enter", Key::Enter},         {"escape", Key::Escape},
-        {"backspace", Key::Backspace}, {"delete", Key::Delete}, {"home", Key::Home},
-        {"end", Key::End},       {"space", Key::Space}};
+    static const std::pair<const char*, Key> keys[] = {{"left", Key::Left},
+                                                       {"right", Key::Right},
+                                                       {"up", Key::Up},
+                                                       {"down", Key::Down},
+                                                       {"enter", Key::Enter},
+                                                       {"escape", Key::Escape},
+                                                       {"backspace", Key::Backspace},
+                                                       {"delete", Key::Delete},
+                                                       {"home", Key::Home},
+                                                       {"end", Key::End},
+                                                       {"space", Key::Space}};
     for (auto& [n, k] : keys)
         if (name == n) return k;
     return std::nullopt;
@@ -35,9 +41,11 @@ void ScriptPlayer::BeforeFrame(double frameTime, Input& input, Vec2 screen) {
         const ScriptAction& a = actions_[next_++];
         switch (a.verb) {
             case ScriptVerb::Tap: {
-                std::optional<Vec2> at = hooks_.buttonCentre ? hooks_.buttonCentre(a.text) : std::nullopt;
+                std::optional<Vec2> at =
+                    hooks_.buttonCentre ? hooks_.buttonCentre(a.text) : std::nullopt;
                 if (!at) {
-                    Logf("script line %d: no active button '%s' at %.2f s", a.line, a.text.c_str(), frameTime);
+                    Logf("script line %d: no active button '%s' at %.2f s", a.line, a.text.c_str(),
+                         frameTime);
                     break;
                 }
                 input.FeedPointerDown(*at);

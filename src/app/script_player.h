@@ -25,7 +25,7 @@ struct ScriptHooks {
 /// Feeds the actions whose time has come before each frame. Times are game seconds from the
 /// start; an action fires before the first frame whose time reaches it.
 class ScriptPlayer {
-public:
+  public:
     ScriptPlayer(std::vector<ScriptAction> actions, ScriptHooks hooks)
         : actions_(std::move(actions)), hooks_(std::move(hooks)) {}
 
@@ -34,7 +34,7 @@ public:
     /// True when every action has run and no press or hold is pending.
     bool Finished() const { return next_ >= actions_.size() && !pendingRelease_ && holdUntil_ < 0; }
 
-private:
+  private:
     std::vector<ScriptAction> actions_;
     ScriptHooks hooks_;
     size_t next_ = 0;

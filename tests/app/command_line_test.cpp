@@ -1,8 +1,9 @@
 // The command-line contract and the input script format.
 
+#include "app/command_line.h"
+
 #include <gtest/gtest.h>
 
-#include "app/command_line.h"
 #include "app/script.h"
 #include "app/script_player.h"
 
@@ -10,10 +11,10 @@ namespace lr {
 namespace {
 
 TEST(CommandLine, AcceptsTheWholeContract) {
-    ParseResult r = ParseCommandLine({"--headless", "--frames", "36000", "--dt", "0.02", "--size", "1280x720",
-                                      "--fullscreen", "--data-dir", "/tmp/d", "--cache-dir", "/tmp/c",
-                                      "--script", "s.txt", "--autopilot", "--report", "r.json",
-                                      "--leaderboard-url", "http://127.0.0.1:8080/lb"});
+    ParseResult r = ParseCommandLine(
+        {"--headless", "--frames", "36000", "--dt", "0.02", "--size", "1280x720", "--fullscreen",
+         "--data-dir", "/tmp/d", "--cache-dir", "/tmp/c", "--script", "s.txt", "--autopilot",
+         "--report", "r.json", "--leaderboard-url", "http://127.0.0.1:8080/lb"});
     ASSERT_TRUE(r.options) << r.error;
     const Options& o = *r.options;
     EXPECT_TRUE(o.headless && o.fullscreen && o.autopilot);
@@ -40,9 +41,17 @@ TEST(CommandLine, DefaultsArePortraitSixtyFps) {
 
 TEST(CommandLine, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},        {"--frames", "-1"},   {"--frames", "10x"},  {"--dt", "0"},
-        {"--dt", "nan"},     {"--size", "720"},    {"--size", "10x10"},  {"--size", "axb"},
-        {"--bogus"},         {"--report"},         {"--leaderboard-url", "ftp://x"},
+        {"--frames"},
+        {"--frames", "-1"},
+        {"--frames", "10x"},
+        {"--dt", "0"},
+        {"--dt", "nan"},
+        {"--size", "720"},
+        {"--size", "10x10"},
+        {"--size", "axb"},
+        {"--bogus"},
+        {"--report"},
+        {"--leaderboard-url", "ftp://x"},
         {"--data-dir", ""},
     };
     for (const auto& args : bad) {
@@ -77,9 +86,8 @@ TEST(Script, ParsesEveryActionAndSortsByTime) {
 
 TEST(Script, RefusesAMalformedLineWithItsNumber) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1 tap A\nx tap B\n", "line 2"},       {"1 tap\n", "line 1"},
-        {"1 hold up 2\n", "line 1"},            {"0 tap A\n\n3 jump\n", "line 3"},
-        {"-1 quit\n", "line 1"},                {"1 key nosuchkey\n", "line 1"},
+        {"1 tap A\nx tap B\n", "line 2"},  {"1 tap\n", "line 1"},   {"1 hold up 2\n", "line 1"},
+        {"0 tap A\n\n3 jump\n", "line 3"}, {"-1 quit\n", "line 1"}, {"1 key nosuchkey\n", "line 1"},
         {"1 press 5\n", "line 1"},
     };
     for (auto& [text, where] : cases) {

@@ -1,12 +1,13 @@
 // Whole runs of the game through the app driver, headless.
 
+#include "app/game_app.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/game_app.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/preference_store.h"
 
@@ -16,10 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 
 class GameAppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("lanerush-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("lanerush-app-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         store = std::make_unique<PreferenceStore>(dir / "data" / "preferences.json");
@@ -57,8 +59,8 @@ TEST_F(GameAppTest, AutopilotPlaysTenMinutesOfRunsAndReportsThem) {
     EXPECT_EQ(r["frames"], 36000);
     EXPECT_NEAR(r["gameSeconds"].get<double>(), 600.0, 0.01);
     EXPECT_EQ(r["scene"], "Gameplay");
-    for (const char* key : {"state", "score", "bestScore", "coins", "health", "maxHealth", "segmentsLaid",
-                            "pools", "stateChanges", "frameMs", "peakRssMb"})
+    for (const char* key : {"state", "score", "bestScore", "coins", "health", "maxHealth",
+                            "segmentsLaid", "pools", "stateChanges", "frameMs", "peakRssMb"})
         EXPECT_TRUE(r.contains(key)) << key;
     // Several whole runs: each death offers the revive, the bot skips it, and restarts.
     int playing = 0, gameOvers = 0;

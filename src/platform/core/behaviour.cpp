@@ -14,17 +14,25 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return GetScene().Routines().Start(*this, std::move(routine));
 }
 
-void Behaviour::StopRoutine(RoutineHandle handle) { GetScene().Routines().Stop(handle); }
+void Behaviour::StopRoutine(RoutineHandle handle) {
+    GetScene().Routines().Stop(handle);
+}
 
-void Behaviour::StopAllRoutines() { GetScene().Routines().StopAll(*this); }
+void Behaviour::StopAllRoutines() {
+    GetScene().Routines().StopAll(*this);
+}
 
 bool Behaviour::IsRoutineRunning(RoutineHandle handle) const {
     return GetScene().Routines().IsRunning(handle);
 }
 
-const FrameTime& Behaviour::Time() const { return GetEngine().Time(); }
+const FrameTime& Behaviour::Time() const {
+    return GetEngine().Time();
+}
 
-Input& Behaviour::GetInput() const { return GetEngine().GetInput(); }
+Input& Behaviour::GetInput() const {
+    return GetEngine().GetInput();
+}
 
 void Behaviour::LiveChanged(bool live) {
     if (!live) StopAllRoutines();

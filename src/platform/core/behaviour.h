@@ -17,7 +17,7 @@ class Input;
 ///   of the two belongs to this behaviour's object; `other` is the volume of the other object.
 /// Routines it starts stop when it stops being live or is destroyed.
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other) {}
 
@@ -42,13 +42,13 @@ public:
         if (IsActiveAndEnabled()) OnTriggerEnter(other);
     }
 
-protected:
+  protected:
     virtual void Start() {}
     virtual void Update() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     void LiveChanged(bool live) override;
 
-private:
+  private:
     friend class Scene;
     friend class RoutineScheduler;
     bool started_ = false;

@@ -5,8 +5,12 @@
 
 namespace lr {
 
-Scene& Component::GetScene() const { return object_->GetScene(); }
-Engine& Component::GetEngine() const { return object_->GetScene().GetEngine(); }
+Scene& Component::GetScene() const {
+    return object_->GetScene();
+}
+Engine& Component::GetEngine() const {
+    return object_->GetScene().GetEngine();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && object_ && object_->ActiveInHierarchy() && !object_->IsTemplate() &&

@@ -18,7 +18,7 @@ class Engine;
 ///   component enabled) or stops being live.
 /// - OnDestroy: once, when the object is destroyed, if Awake ran.
 class Component : public Trackable {
-public:
+  public:
     Component() = default;
     Component(const Component& other) : Trackable(other), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
@@ -40,7 +40,7 @@ public:
     /// A copy of this component for a cloned object (fields copied, lifecycle not run).
     virtual std::unique_ptr<Component> Clone() const = 0;
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -49,7 +49,7 @@ protected:
     /// engine types use it for bookkeeping that must not depend on overrides calling a base.
     virtual void LiveChanged(bool /*live*/) {}
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     /// Runs Awake/OnEnable/OnDisable to match the object's current state.
@@ -66,7 +66,7 @@ private:
 /// Implements Clone() for a concrete component type by copying it.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -8,13 +8,17 @@ namespace lr {
 
 Engine::Engine() : scene_(std::make_unique<Scene>(*this, time_)) {}
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+    scene_.reset();
+}
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool Engine::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool Engine::HasScene(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 bool Engine::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
@@ -42,7 +46,9 @@ void Engine::AddSystem(FrameSystem& system) {
         systems_.push_back(&system);
 }
 
-void Engine::RemoveSystem(FrameSystem& system) { std::erase(systems_, &system); }
+void Engine::RemoveSystem(FrameSystem& system) {
+    std::erase(systems_, &system);
+}
 
 void Engine::Frame(float dt, float realDt) {
     if (realDt < 0) realDt = dt;

@@ -20,7 +20,7 @@ class Engine;
 /// Systems are borrowed: they must outlive the engine's use of them (remove or destroy the
 /// engine first).
 class FrameSystem {
-public:
+  public:
     virtual ~FrameSystem() = default;
     /// Input phase, after the pointer and keys of this frame are known (UI hit-testing).
     virtual void OnInput(Engine&) {}
@@ -49,7 +49,7 @@ using SceneBuilder = std::function<void(Scene&)>;
 ///   7. end of frame routines waiting for the end of the frame, then FrameSystem::OnEndOfFrame
 ///   8. cleanup      deferred destroys, then a requested scene load
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -93,10 +93,20 @@ public:
     bool QuitRequested() const { return quitRequested_; }
 
     /// The phase the frame loop is in, for tests and assertions.
-    enum class Phase { Idle, Input, Physics, FirstFrame, EveryFrame, Routines, Render, EndOfFrame, Cleanup };
+    enum class Phase {
+        Idle,
+        Input,
+        Physics,
+        FirstFrame,
+        EveryFrame,
+        Routines,
+        Render,
+        EndOfFrame,
+        Cleanup
+    };
     Phase CurrentPhase() const { return phase_; }
 
-private:
+  private:
     FrameTime time_;
     Input input_;
     std::unique_ptr<Scene> scene_;

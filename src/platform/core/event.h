@@ -17,7 +17,7 @@ namespace lr {
 /// when it is a Trackable).
 template <class... Args>
 class Event {
-public:
+  public:
     using FreeFunction = void (*)(Args...);
 
     /// Subscribes `method` of `target`. Subscribing the same pair twice calls it twice.
@@ -71,7 +71,7 @@ public:
         if (raising_ == 0) entries_.clear();
     }
 
-private:
+  private:
     struct Entry {
         const void* key = nullptr;
         std::vector<unsigned char> method;

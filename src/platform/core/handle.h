@@ -8,7 +8,7 @@ namespace lr {
 /// Base of everything a weak handle can point at (scene objects, components).
 /// Copying a trackable gives the copy a new identity: handles never follow a clone.
 class Trackable {
-public:
+  public:
     Trackable() = default;
     Trackable(const Trackable&) {}
     Trackable& operator=(const Trackable&) { return *this; }
@@ -27,7 +27,7 @@ public:
     /// True until ExpireHandles() has run.
     bool IsAlive() const { return !expired_; }
 
-private:
+  private:
     mutable std::shared_ptr<const char> token_;
     bool expired_ = false;
 };
@@ -36,14 +36,14 @@ private:
 /// destroyed. Cheap to copy; creating one never allocates once the target has a token.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) { Reset(target); }
     Handle(T& target) { Reset(&target); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : ptr_(other.ptr_), token_(other.token_) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : ptr_(other.ptr_), token_(other.token_) {}
 
     /// The target, or nullptr when empty or destroyed.
     T* Get() const { return ptr_ && !token_.expired() ? ptr_ : nullptr; }
@@ -64,7 +64,7 @@ public:
         }
     }
 
-private:
+  private:
     template <class U>
     friend class Handle;
     T* ptr_ = nullptr;

@@ -45,6 +45,8 @@ float Random::Value() {
     return static_cast<float>(r) / static_cast<float>(kSteps);
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * Value();
+}
 
 }  // namespace lr

@@ -8,7 +8,7 @@ namespace lr {
 /// Seedable pseudo-random generator (PCG32). The shared instance is what every random draw
 /// of the game uses, so re-seeding it changes the sequence seen everywhere.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x853c49e6748fea9bULL) { Seed(seed); }
 
     /// The shared generator.
@@ -25,7 +25,7 @@ public:
     /// The next raw 32-bit value.
     uint32_t Next();
 
-private:
+  private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
 };

@@ -23,7 +23,7 @@ enum class WaitKind : uint8_t { None, Frame, GameSeconds, RealSeconds, EndOfFram
 /// The return type of every routine function. Move-only; owns the coroutine frame until it is
 /// handed to StartRoutine. A Routine that is never started is destroyed unrun.
 class Routine {
-public:
+  public:
     struct promise_type {
         Routine get_return_object() {
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
@@ -64,7 +64,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_ = nullptr;
 };
@@ -83,7 +83,9 @@ void SuspendFor(Routine::promise_type& p, WaitKind kind, double seconds);
 /// Waits until the next frame's routine phase.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::SuspendFor(h.promise(), WaitKind::Frame, 0); }
+    void await_suspend(Routine::Handle h) const {
+        detail::SuspendFor(h.promise(), WaitKind::Frame, 0);
+    }
     void await_resume() const noexcept {}
 };
 

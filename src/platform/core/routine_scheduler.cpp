@@ -16,7 +16,7 @@ namespace {
 // Size-classed free lists for coroutine frames (frame-loop thread only). Blocks are never
 // returned to the heap, so a warm pool serves every later routine without allocating.
 class FramePool {
-public:
+  public:
     void* Take(size_t size) {
         size_t cls = ClassOf(size);
         if (cls >= kClasses) return ::operator new(size);
@@ -37,7 +37,7 @@ public:
         free_[cls] = n;
     }
 
-private:
+  private:
     struct Node {
         Node* next;
     };
@@ -55,8 +55,12 @@ FramePool& Pool() {
 
 }  // namespace
 
-void* Routine::promise_type::operator new(size_t size) { return Pool().Take(size); }
-void Routine::promise_type::operator delete(void* p, size_t size) { Pool().Give(p, size); }
+void* Routine::promise_type::operator new(size_t size) {
+    return Pool().Take(size);
+}
+void Routine::promise_type::operator delete(void* p, size_t size) {
+    Pool().Give(p, size);
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -166,10 +170,14 @@ void RoutineScheduler::ResumeFrameWaits() {
     ResumeWhere([&](const Routine::promise_type& p) {
         if (t.frameCount < p.wakeFrame) return false;
         switch (p.wait) {
-            case WaitKind::Frame: return true;
-            case WaitKind::GameSeconds: return t.time + kEpsilon >= p.wakeTime;
-            case WaitKind::RealSeconds: return t.realTime + kEpsilon >= p.wakeTime;
-            default: return false;
+            case WaitKind::Frame:
+                return true;
+            case WaitKind::GameSeconds:
+                return t.time + kEpsilon >= p.wakeTime;
+            case WaitKind::RealSeconds:
+                return t.realTime + kEpsilon >= p.wakeTime;
+            default:
+                return false;
         }
     });
 }
@@ -183,9 +191,9 @@ void RoutineScheduler::ResumePhysicsStep() {
 }
 
 void RoutineScheduler::Compact() {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const Entry& e) { return !e.handle; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.handle; }),
+        entries_.end());
     needsCompact_ = false;
 }
 

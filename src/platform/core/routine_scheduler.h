@@ -12,7 +12,7 @@ struct FrameTime;
 
 /// Owns every running routine of a scene. Routines are resumed in the order they were started.
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const FrameTime& time) : time_(time) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -40,7 +40,7 @@ public:
     /// Game time and frame number routines measure their waits against.
     const FrameTime& Time() const { return time_; }
 
-private:
+  private:
     struct Entry {
         Routine::Handle handle;
         Behaviour* owner;

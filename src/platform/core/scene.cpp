@@ -89,7 +89,8 @@ void Scene::DestroyTree(SceneObject& object) {
     for (auto& c : object.components_) {
         c->ExpireHandles();
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+            std::replace(behaviours_.begin(), behaviours_.end(), b,
+                         static_cast<Behaviour*>(nullptr));
             behavioursDirty_ = true;
         }
     }
@@ -108,7 +109,9 @@ void Scene::DestroyTree(SceneObject& object) {
     objects_.pop_back();
 }
 
-void Scene::DestroyImmediate(SceneObject& object) { DestroyTree(object); }
+void Scene::DestroyImmediate(SceneObject& object) {
+    DestroyTree(object);
+}
 
 void Scene::DontDestroyOnLoad(SceneObject& object) {
     SceneObject* root = &object;
@@ -170,7 +173,8 @@ void Scene::FlushDestroyed() {
 void Scene::Load(const std::string& name, const std::function<void(Scene&)>& builder) {
     std::vector<SceneObject*> doomed;
     for (auto& o : objects_)
-        if (!o->parent_ && std::find(persistent_.begin(), persistent_.end(), o.get()) == persistent_.end())
+        if (!o->parent_ &&
+            std::find(persistent_.begin(), persistent_.end(), o.get()) == persistent_.end())
             doomed.push_back(o.get());
     for (auto* o : doomed) DestroyTree(*o);
     FlushDestroyed();

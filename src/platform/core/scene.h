@@ -20,7 +20,7 @@ class Behaviour;
 /// loads and runs the new scene's builder; the Scene itself, its extensions and the surviving
 /// objects stay.
 class Scene {
-public:
+  public:
     Scene(Engine& engine, const FrameTime& time);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -81,7 +81,7 @@ public:
     /// Destroys every object not kept across loads, then runs `builder` under `name`.
     void Load(const std::string& name, const std::function<void(Scene&)>& builder);
 
-private:
+  private:
     friend class SceneObject;
     void OnComponentAttached(Component& c);
     void DestroyTree(SceneObject& object);

@@ -10,7 +10,7 @@ class Scene;
 /// first use by Scene::Extension<T>() and kept for the engine's life, across scene loads.
 /// Extensions outlive every object of the scene.
 class SceneExtension {
-public:
+  public:
     virtual ~SceneExtension() = default;
     /// Called after a scene load has destroyed the old scene's objects.
     virtual void OnSceneLoaded() {}
@@ -20,7 +20,7 @@ public:
 /// themselves from their OnEnable/OnDisable. Order is not meaningful.
 template <class T>
 class LiveList final : public SceneExtension {
-public:
+  public:
     explicit LiveList(Scene&) {}
     void Add(T* item) { items_.push_back(item); }
     void Remove(T* item) {
@@ -33,7 +33,7 @@ public:
     }
     const std::vector<T*>& Items() const { return items_; }
 
-private:
+  private:
     std::vector<T*> items_;
 };
 

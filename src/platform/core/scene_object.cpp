@@ -107,14 +107,17 @@ const Mat4& SceneObject::LocalToWorld() const {
     return world_;
 }
 
-uint64_t SceneObject::TransformVersion() const { return version_; }
+uint64_t SceneObject::TransformVersion() const {
+    return version_;
+}
 
 Vec3 SceneObject::Position() const {
     return parent_ ? parent_->LocalToWorld().TransformPoint(localPosition_) : localPosition_;
 }
 
 void SceneObject::SetPosition(Vec3 worldPosition) {
-    SetLocalPosition(parent_ ? parent_->WorldToLocal().TransformPoint(worldPosition) : worldPosition);
+    SetLocalPosition(parent_ ? parent_->WorldToLocal().TransformPoint(worldPosition)
+                             : worldPosition);
 }
 
 Quat SceneObject::Rotation() const {

@@ -20,7 +20,7 @@ class Scene;
 /// derived. Euler angles are in degrees, applied about Z, then X, then Y; getters report each
 /// angle in [0, 360).
 class SceneObject final : public Trackable {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -129,7 +129,7 @@ public:
     size_t ComponentCount() const { return components_.size(); }
     Component& ComponentAt(size_t i) const { return *components_[i]; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     void Attach(std::unique_ptr<Component> c);

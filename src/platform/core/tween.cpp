@@ -34,7 +34,8 @@ void PositionShake::Update() {
     float strength = total_ > 0 ? left_ / total_ : 0;
     // A generator of its own keeps shakes out of the game's shared random sequence.
     static Random r(0x5eed);
-    ApplyOffset({r.Range(-amount_.x, amount_.x) * strength, r.Range(-amount_.y, amount_.y) * strength, 0});
+    ApplyOffset(
+        {r.Range(-amount_.x, amount_.x) * strength, r.Range(-amount_.y, amount_.y) * strength, 0});
 }
 
 void PositionShake::OnDisable() {

@@ -15,17 +15,17 @@ void ShakePosition(SceneObject& object, float x, float y, float time);
 
 /// The behaviour ShakePosition adds (once) to an object; reused by later shakes.
 class PositionShake final : public BehaviourOf<PositionShake> {
-public:
+  public:
     void Begin(Vec2 amount, float time);
     bool IsShaking() const { return left_ > 0; }
     /// The offset applied this frame.
     Vec3 CurrentOffset() const { return offset_; }
 
-protected:
+  protected:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     void ApplyOffset(Vec3 offset);
     Vec2 amount_;
     float total_ = 0;

@@ -8,7 +8,9 @@ void Input::FeedPointerDown(Vec2 pos) {
     fedHeld_ = true;
 }
 
-void Input::FeedPointerMove(Vec2 pos) { position_ = pos; }
+void Input::FeedPointerMove(Vec2 pos) {
+    position_ = pos;
+}
 
 void Input::FeedPointerUp(Vec2 pos) {
     position_ = pos;
@@ -21,7 +23,9 @@ void Input::FeedKey(Key key, bool down) {
     fedKeyHeld_[Index(key)] = down;
 }
 
-void Input::FeedText(std::string_view utf8) { fedText_.append(utf8); }
+void Input::FeedText(std::string_view utf8) {
+    fedText_.append(utf8);
+}
 
 void Input::BeginFrame() {
     // A release ends the UI's claim on the pointer one frame later, so the release frame

@@ -9,14 +9,27 @@
 namespace lr {
 
 /// Keys the game and the UI react to.
-enum class Key : uint8_t { Left, Right, Up, Down, Enter, Escape, Backspace, Delete, Home, End, Space, Count };
+enum class Key : uint8_t {
+    Left,
+    Right,
+    Up,
+    Down,
+    Enter,
+    Escape,
+    Backspace,
+    Delete,
+    Home,
+    End,
+    Space,
+    Count
+};
 
 /// The state of the first touch (or the left mouse button) and of the keyboard.
 /// Writers (event pump, script player) call the Feed functions between frames; readers see a
 /// stable state for the whole frame. BeginFrame() is called by the engine at the start of
 /// each frame and turns the fed events into this frame's pressed/released edges.
 class Input {
-public:
+  public:
     /// True in the frame the pointer went down.
     bool PointerPressed() const { return pressed_; }
     /// True while the pointer is down (including the frame it went down).
@@ -48,7 +61,7 @@ public:
     /// Turns fed events into this frame's state. Called once per frame by the engine.
     void BeginFrame();
 
-private:
+  private:
     static constexpr int Index(Key k) { return static_cast<int>(k); }
     static constexpr int kKeys = static_cast<int>(Key::Count);
 

@@ -9,7 +9,7 @@ namespace lr {
 namespace {
 
 class Counter : public BehaviourOf<Counter> {
-public:
+  public:
     int value = 0;
     int awakes = 0;
     void Awake() override { ++awakes; }

@@ -1,10 +1,10 @@
 // Events: typed arguments, subscription by handler, changes during a raise.
 
+#include "platform/core/event.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/core/event.h"
 
 namespace lr {
 namespace {

@@ -21,7 +21,7 @@ struct Probe : FrameSystem {
 };
 
 class Actor : public BehaviourOf<Actor> {
-public:
+  public:
     void Start() override {
         gOrder.push_back("start");
         StartRoutine(Frames());
@@ -60,9 +60,9 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
     gOrder.clear();
     engine.GetScene().Destroy(o);
     engine.Frame(1 / 60.f);
-    EXPECT_EQ(gOrder, (std::vector<std::string>{"input", "physics", "physics wait", "update", "routine",
-                                                 "render", "end-of-frame wait", "end-of-frame system",
-                                                 "destroy"}));
+    EXPECT_EQ(gOrder, (std::vector<std::string>{"input", "physics", "physics wait", "update",
+                                                "routine", "render", "end-of-frame wait",
+                                                "end-of-frame system", "destroy"}));
 }
 
 TEST(FrameOrder, FirstFrameCallsPrecedeUpdates) {

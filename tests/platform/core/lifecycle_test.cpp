@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string>* gCalls = nullptr;
 
 class Recorder : public BehaviourOf<Recorder> {
-public:
+  public:
     Recorder() = default;
     explicit Recorder(std::string name) : id(std::move(name)) {}
     std::string id = "r";
@@ -26,14 +26,14 @@ public:
     void Start() override { Note("Start"); }
     void Update() override { Note("Update"); }
 
-private:
+  private:
     void Note(const char* what) {
         if (gCalls) gCalls->push_back(id + "." + what);
     }
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gCalls = &calls; }
     void TearDown() override { gCalls = nullptr; }
     std::vector<std::string> Take() { return std::exchange(calls, {}); }
@@ -90,7 +90,8 @@ TEST_F(LifecycleTest, SceneLoadDestroysAllButSurvivors) {
     EXPECT_EQ(engine.GetScene().Name(), "A");  // not before the end of the frame
     engine.Frame(1 / 60.f);
     EXPECT_EQ(engine.GetScene().Name(), "B");
-    EXPECT_EQ(Take(), (Calls{"a.Update", "k.Update", "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable"}));
+    EXPECT_EQ(Take(), (Calls{"a.Update", "k.Update", "a.OnDisable", "a.OnDestroy", "b.Awake",
+                             "b.OnEnable"}));
     engine.Frame(1 / 60.f);
     EXPECT_EQ(Take(), (Calls{"b.Start", "k.Update", "b.Update"}));
     EXPECT_NE(engine.GetScene().Find("keeper"), nullptr);
@@ -110,7 +111,7 @@ TEST_F(LifecycleTest, UnknownSceneKeepsTheCurrentOneWithOneLogLine) {
 }
 
 class SelfDestroyer : public BehaviourOf<SelfDestroyer> {
-public:
+  public:
     void Awake() override { GetScene().DestroyImmediate(Object()); }
 };
 

@@ -1,8 +1,8 @@
 // The shared random generator's ranges and seeding.
 
-#include <gtest/gtest.h>
-
 #include "platform/core/random.h"
+
+#include <gtest/gtest.h>
 
 namespace lr {
 namespace {

@@ -12,7 +12,7 @@ namespace lr {
 namespace {
 
 class Host : public BehaviourOf<Host> {
-public:
+  public:
     std::vector<std::string> log;
     Routine Steps() {
         log.push_back("begin");

@@ -1,9 +1,10 @@
 // The position shake returns its object to rest.
 
+#include "platform/core/tween.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "platform/core/tween.h"
 
 namespace lr {
 namespace {
