@@ -1,5 +1,7 @@
 #include "platform/render/gl_device.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/system/log.h"
@@ -133,9 +135,14 @@ const Mesh::GpuState* GlDevice::Prepare(const Mesh& mesh) {
     // Indices past the vertex range would read outside the buffer: drop such triangles.
     std::vector<uint32_t> indices;
     indices.reserve(mesh.indices.size());
+    float longest2 = 0;
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a < n && b < n && c < n) indices.insert(indices.end(), {a, b, c});
+        if (a >= n || b >= n || c >= n) continue;
+        indices.insert(indices.end(), {a, b, c});
+        const Vec3 &pa = mesh.positions[a], &pb = mesh.positions[b], &pc = mesh.positions[c];
+        longest2 = std::max({longest2, (pb - pa).LengthSquared(), (pc - pb).LengthSquared(),
+                             (pa - pc).LengthSquared()});
     }
     if (indices.size() != mesh.indices.size())
         Logf("mesh '%s': %zu triangle indices out of range or incomplete were dropped",
@@ -145,6 +152,7 @@ const Mesh::GpuState* GlDevice::Prepare(const Mesh& mesh) {
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     mesh.gpu->indexCount = static_cast<GLsizei>(indices.size());
+    mesh.gpu->longestEdge = std::sqrt(longest2);
     mesh.gpu->version = mesh.Version();
     ++uploads_;
     return mesh.gpu->indexCount > 0 ? mesh.gpu.get() : nullptr;

@@ -37,8 +37,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
 
 bool GlRenderer::Init() {
     device_ = std::make_unique<GlDevice>();
-    if (!BuildMeshProgram(textured_, true) || !BuildMeshProgram(plain_, false) ||
-        !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) ||
+    for (int textured = 0; textured < 2; ++textured)
+        for (int pixelFog = 0; pixelFog < 2; ++pixelFog)
+            if (!BuildMeshProgram(meshPrograms_[textured][pixelFog], textured, pixelFog))
+                return false;
+    if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) ||
         !dynamic_.Build("dynamic", shaders::kDynamicVertex, shaders::kDynamicFragment))
         return false;
     dynamic_.Use();
@@ -85,12 +88,15 @@ bool GlRenderer::Init() {
     return true;
 }
 
-bool GlRenderer::BuildMeshProgram(MeshProgram& p, bool textured) {
-    std::string fragment = std::string("#version 300 es\n") +
-                           (textured ? "#define TEXTURED 1\n" : "") + shaders::kMeshFragmentBody;
-    if (!p.program.Build(textured ? "textured mesh" : "mesh", shaders::kMeshVertex,
-                         fragment.c_str()))
-        return false;
+bool GlRenderer::BuildMeshProgram(MeshProgram& p, bool textured, bool pixelFog) {
+    std::string header = std::string("#version 300 es\n") +
+                         (textured ? "#define TEXTURED 1\n" : "") +
+                         (pixelFog ? "#define PIXEL_FOG 1\n" : "");
+    std::string vertex = header + shaders::kMeshVertexBody;
+    std::string fragment = header + shaders::kMeshFragmentBody;
+    std::string name =
+        std::string(textured ? "textured mesh" : "mesh") + (pixelFog ? ", fog per pixel" : "");
+    if (!p.program.Build(name.c_str(), vertex.c_str(), fragment.c_str())) return false;
     p.program.Use();
     if (textured) glUniform1i(p.program.Uniform("uTexture"), 0);
     p.unlit = p.program.Uniform("uUnlit");
@@ -225,7 +231,27 @@ void GlRenderer::SetSceneUniforms(const GlProgram& program, const RenderView& vi
     }
 }
 
+bool GlRenderer::FogPerPixel(const DrawBatch& b, const Mesh::GpuState& gpu,
+                             const std::vector<InstanceData>& instances,
+                             const RenderSettings& settings) const {
+    if (!settings.fog || !b.fog) return false;
+    // Fog per vertex errs only on triangles across the fog's start or end, by at most a
+    // quarter of the fog gained along their longest edge: with edges up to a tenth of the fog
+    // range that stays under 0.025, too little to see.
+    float limit = 0.1f * std::max(settings.fogEnd - settings.fogStart, 1e-3f);
+    float scale2 = 0;
+    for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+        const float* m = instances[i].model;
+        for (int column = 0; column < 3; ++column) {
+            const float* c = m + column * 4;
+            scale2 = std::max(scale2, c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        }
+    }
+    return gpu.longestEdge * std::sqrt(scale2) > limit;
+}
+
 void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
+                                 const std::vector<InstanceData>& instances,
                                  const RenderSettings& settings, bool blended) {
     const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
     const MeshProgram* current = nullptr;
@@ -233,7 +259,7 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
         const Mesh::GpuState* gpu = device_->Prepare(*b.mesh);
         if (!gpu) continue;
         bool textured = b.texture && b.texture->Pixels().IsValid();
-        const MeshProgram& p = textured ? textured_ : plain_;
+        const MeshProgram& p = meshPrograms_[textured][FogPerPixel(b, *gpu, instances, settings)];
         if (&p != current) {
             p.program.Use();
             current = &p;
@@ -242,7 +268,7 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
         if (blended) SetBlend(b.blend);
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
         glUniform1f(p.unlit, b.unlit ? 1.0f : 0.0f);
-        glUniform2f(p.uvScale, b.uvScale.x, b.uvScale.y);
+        if (textured) glUniform2f(p.uvScale, b.uvScale.x, b.uvScale.y);
         glUniform1f(p.additive, b.blend == BlendMode::Additive ? 1.0f : 0.0f);
         SetFog(p.fog, settings, b.fog);
 
@@ -330,9 +356,9 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
     // is clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    for (const MeshProgram* p : {&plain_, &textured_})
-        SetSceneUniforms(p->program, view, settings, true);
-    DrawMeshBatches(queue.Opaque(), settings, false);
+    for (const auto& pair : meshPrograms_)
+        for (const MeshProgram& p : pair) SetSceneUniforms(p.program, view, settings, true);
+    DrawMeshBatches(queue.Opaque(), instances, settings, false);
     DrawSky(view, settings);
 
     glDepthMask(GL_FALSE);
@@ -343,7 +369,7 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
 
     if (!queue.Blended().empty()) {
         glEnable(GL_CULL_FACE);
-        DrawMeshBatches(queue.Blended(), settings, true);
+        DrawMeshBatches(queue.Blended(), instances, settings, true);
         glDisable(GL_CULL_FACE);
         SetSceneUniforms(dynamic_, view, settings, false);
         SetFog(dynamicUniforms_.fog, settings, true);

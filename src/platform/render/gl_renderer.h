@@ -58,10 +58,14 @@ class GlRenderer {
         GlProgram program;
         GLint unlit = -1, uvScale = -1, fog = -1, additive = -1;
     };
-    bool BuildMeshProgram(MeshProgram& p, bool textured);
+    bool BuildMeshProgram(MeshProgram& p, bool textured, bool pixelFog);
+    bool FogPerPixel(const DrawBatch& b, const Mesh::GpuState& gpu,
+                     const std::vector<InstanceData>& instances,
+                     const RenderSettings& settings) const;
     void SetSceneUniforms(const GlProgram& program, const RenderView& view,
                           const RenderSettings& settings, bool lit);
-    void DrawMeshBatches(const std::vector<DrawBatch>& batches, const RenderSettings& settings,
+    void DrawMeshBatches(const std::vector<DrawBatch>& batches,
+                         const std::vector<InstanceData>& instances, const RenderSettings& settings,
                          bool blended);
     void DrawShadows(const RenderQueue& queue);
     void DrawVertices(const std::vector<DynamicVertex>& vertices, size_t count, GLuint texture);
@@ -69,7 +73,7 @@ class GlRenderer {
     void SetBlend(BlendMode mode);
 
     std::unique_ptr<GlDevice> device_;
-    MeshProgram textured_, plain_;
+    MeshProgram meshPrograms_[2][2];  // [textured][fog per pixel]
     GlProgram sky_, dynamic_;
     GLuint instanceBuffer_ = 0, dynamicBuffer_ = 0, dynamicArray_ = 0, skyArray_ = 0;
     GLuint skyBuffers_[2] = {};

@@ -3,9 +3,14 @@
 
 namespace lr::shaders {
 
-/// Instanced meshes: per-vertex directional light + hemisphere ambient (or unlit), vertex
-/// colour x instance colour x texture, emission, linear distance fog.
-inline constexpr const char* kMeshVertex = R"(#version 300 es
+/// Instanced meshes (body after the version line): per-vertex directional light + hemisphere
+/// ambient (or unlit), vertex colour x instance colour, emission and linear distance fog.
+/// Defining TEXTURED adds the texture. Light, emission and fog fold into the vertex outputs,
+/// so the fragment does at most one texture fetch and one multiply-add. Fog is linear in view
+/// depth, so per vertex it is exact except where a triangle crosses the fog's start or end;
+/// for meshes whose triangles are long against the fog range, defining PIXEL_FOG clamps and
+/// applies the fog per fragment instead.
+inline constexpr const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -23,12 +28,18 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uUnlit;
-uniform vec2 uUvScale;
 uniform vec3 uFog;  // start, 1 / (end - start), strength (0 = off)
+uniform vec3 uFogColor;
+uniform float uAdditive;
+out vec4 vColor;
+#ifdef TEXTURED
+uniform vec2 uUvScale;
 out highp vec2 vUv;
-out vec4 vTint;
-out vec3 vEmission;
+out vec3 vAdd;
+#endif
+#ifdef PIXEL_FOG
 out highp float vFog;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -39,44 +50,54 @@ void main() {
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
     vec3 light = mix(ambient + uLightColor * diffuse, vec3(1.0), uUnlit);
-    // Light is per vertex (faces are flat), so it folds into the colour here.
     vec4 color = aColor * iColor;
-    vTint = vec4(color.rgb * light, color.a);
-    vEmission = iEmission.rgb;
-    vUv = aUv * uUvScale;
-    // Linear in view depth, which interpolates exactly; the fragment only clamps it.
+    vec3 lit = color.rgb * light;
     float depth = dot(world.xyz - uCameraPosition, uCameraForward);
+#ifdef PIXEL_FOG
     vFog = mix(-1.0, (depth - uFog.x) * uFog.y, uFog.z);
+    float fog = 0.0;
+#else
+    float fog = clamp((depth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+#endif
+    // Additive light fades out in fog; everything else takes the fog colour.
+    vec3 fogged = uFogColor * (fog * (1.0 - uAdditive));
+#ifdef TEXTURED
+    vColor = vec4(lit * (1.0 - fog), color.a);
+    vAdd = iEmission.rgb * (1.0 - fog) + fogged;
+    vUv = aUv * uUvScale;
+#else
+    vColor = vec4((lit + iEmission.rgb) * (1.0 - fog) + fogged, color.a);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-/// Fragment body (after the version line); defining TEXTURED samples uTexture, otherwise
-/// the variant for materials without a texture skips the fetch (the costliest part on a
-/// software rasteriser).
+/// Fragment body of the mesh shaders (after the version line; same defines as the vertex).
 inline constexpr const char* kMeshFragmentBody = R"(
 precision mediump float;
+in vec4 vColor;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 in highp vec2 vUv;
+in vec3 vAdd;
 #endif
-uniform vec3 uFogColor;
-uniform float uAdditive;
-in vec4 vTint;
-in vec3 vEmission;
+#ifdef PIXEL_FOG
+uniform highp vec3 uFogColor;  // shared with the vertex stage: same precision
+uniform highp float uAdditive;
 in highp float vFog;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-    vec4 base = texture(uTexture, vUv) * vTint;
+    vec4 t = texture(uTexture, vUv);
+    vec4 c = vec4(t.rgb * vColor.rgb + vAdd, t.a * vColor.a);
 #else
-    vec4 base = vTint;
+    vec4 c = vColor;
 #endif
-    vec3 c = base.rgb + vEmission;
-    float fog = clamp(vFog, 0.0, 1.0);
-    // Additive light fades out in fog; everything else takes the fog colour.
-    c = mix(mix(c, uFogColor, fog), c * (1.0 - fog), uAdditive);
-    fragColor = vec4(c, base.a);
+#ifdef PIXEL_FOG
+    c.rgb = mix(c.rgb, uFogColor * (1.0 - uAdditive), clamp(vFog, 0.0, 1.0));
+#endif
+    fragColor = c;
 }
 )";
 
@@ -107,7 +128,8 @@ void main() {
 }
 )";
 
-/// CPU-built blended geometry (particles, trails, blob shadows): texture x vertex colour, fog.
+/// CPU-built blended geometry (particles, trails, blob shadows): texture x vertex colour, fog
+/// folded into the vertex outputs as for meshes (the pieces are small).
 inline constexpr const char* kDynamicVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
@@ -116,14 +138,17 @@ uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec3 uFog;
+uniform vec3 uFogColor;
+uniform float uAdditive;
 out highp vec2 vUv;
 out vec4 vColor;
-out highp float vFog;
+out vec3 vAdd;
 void main() {
     vUv = aUv;
-    vColor = aColor;
     float depth = dot(aPosition - uCameraPosition, uCameraForward);
-    vFog = mix(-1.0, (depth - uFog.x) * uFog.y, uFog.z);
+    float fog = clamp((depth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    vColor = vec4(aColor.rgb * (1.0 - fog), aColor.a);
+    vAdd = uFogColor * (fog * (1.0 - uAdditive));
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -131,17 +156,13 @@ void main() {
 inline constexpr const char* kDynamicFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
-uniform vec3 uFogColor;
-uniform float uAdditive;
 in highp vec2 vUv;
 in vec4 vColor;
-in highp float vFog;
+in vec3 vAdd;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTexture, vUv) * vColor;
-    float fog = clamp(vFog, 0.0, 1.0);
-    c.rgb = mix(mix(c.rgb, uFogColor, fog), c.rgb * (1.0 - fog), uAdditive);
-    fragColor = c;
+    vec4 t = texture(uTexture, vUv);
+    fragColor = vec4(t.rgb * vColor.rgb + vAdd, t.a * vColor.a);
 }
 )";
 

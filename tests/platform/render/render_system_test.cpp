@@ -112,6 +112,39 @@ TEST_F(RenderSystemTest, UnlitEmissionAndFogFollowTheMaterial) {
     EXPECT_LT(ColorDistance(fogged, Settings().fogColor), 0.05f);
 }
 
+TEST_F(RenderSystemTest, FogDeepensLinearlyWithDepthOnSmallAndLongTriangles) {
+    // Small boxes take their fog per vertex, the long floor per pixel; both must follow the
+    // same ramp from the fog's start to its end.
+    Settings().fogColor = {0, 0, 1};
+    Settings().fogStart = 10;
+    Settings().fogEnd = 30;
+    AddCamera({0, 3, 0});
+    MaterialRef red = demo::MakeMaterial({1, 0, 0});
+    red->unlit = true;
+    demo::AddRenderer(GetScene(), "Floor", MakePlane({20, 80}), red, {0, 0, 40});
+    MeshRef box = MakeBox({1, 1, 1});
+    const float depths[] = {6, 16, 20, 27, 40};
+    // Set apart so none hides another.
+    auto boxX = [](float z) {
+        return z < 10 ? -4.0f : z < 18 ? -2.0f : z < 25 ? 2.0f : z < 30 ? 4.0f : 1.0f;
+    };
+    for (float z : depths)
+        demo::AddRenderer(GetScene(), "Box", box, red, {boxX(z), 2.5f, z + 0.5f});
+    Image frame = RenderFrame();
+    ASSERT_TRUE(frame.IsValid());
+    Camera& camera = *Camera::Main(GetScene());
+    for (float z : depths) {
+        SCOPED_TRACE(z);
+        float fog = Clamp01((z - 10) / 20);
+        for (Vec3 at : {Vec3{0, 0, z}, Vec3{boxX(z), 2.5f, z}}) {
+            Vec2 p = camera.WorldToScreenPoint(at);
+            Color seen = PixelAt(frame, static_cast<int>(p.x), static_cast<int>(p.y));
+            EXPECT_NEAR(seen.r, 1 - fog, 0.03f) << (at.y > 0 ? "box" : "floor");
+            EXPECT_NEAR(seen.b, fog, 0.03f) << (at.y > 0 ? "box" : "floor");
+        }
+    }
+}
+
 TEST_F(RenderSystemTest, RenderersSharingMeshAndMaterialAreInstanced) {
     AddCamera({0, 30, -40}, 30);
     MeshRef mesh = MakeBox({1, 1, 1});
