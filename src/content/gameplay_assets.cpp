@@ -5,7 +5,6 @@
 #include "content/models/car_catalogue.h"
 #include "content/models/pickup_models.h"
 #include "content/models/road_models.h"
-#include "content/textures/content_textures.h"
 
 namespace lr {
 
@@ -37,8 +36,10 @@ GameplayAssets BuildGameplayAssets() {
     for (const TrafficCar& car : TrafficCars())
         a.traffic.push_back(BuildCarModel(car.shape, car.paint, std::string(car.name).c_str()));
 
-    a.road = MakeMaterial("road", Color::White(), AsphaltTexture());
-    a.ground = MakeMaterial("ground", GroundColor(Environment::Meadow), GroundTexture());
+    // Road and ground carry their shading in vertex colours: a texture over surfaces this big
+    // costs a software rasteriser more than the rest of the scene.
+    a.road = MakeMaterial("road", Color::White());
+    a.ground = MakeMaterial("ground", GroundColor(Environment::Meadow));
     a.vertexColor = MakeMaterial("vertex_color", Color::White());
     a.lampLight = MakeMaterial("lamp_light", Color::White());
     a.lampLight->emission = Color::Hex(0xfff0b8);

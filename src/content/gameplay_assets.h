@@ -22,7 +22,7 @@ struct GameplayAssets {
     /// One per traffic look, in TrafficCars() order.
     std::vector<CarModel> traffic;
 
-    MaterialRef road;         ///< asphalt texture over vertex colours
+    MaterialRef road;         ///< plain white over the asphalt's shaded vertex colours
     MaterialRef ground;       ///< shared by every ground plane; its colour is the environment's
     MaterialRef vertexColor;  ///< plain white: props, rails, lamp posts, cars
     MaterialRef lampLight;    ///< emissive lamp panels

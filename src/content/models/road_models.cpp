@@ -15,6 +15,12 @@ constexpr float kDashLength = 3.0f;
 constexpr float kDashPeriod = 8.0f;  // divides the segment length, so dashes run on seamlessly
 constexpr float kDashWidth = 0.18f;
 constexpr float kEdgeLineWidth = 0.2f;
+// Long pieces are cut this short, so fog worked out per corner stays true along them.
+constexpr float kPieceLength = 10.0f;
+// The asphalt's shading grid: two-unit cells, darkest corners at this share of the colour.
+constexpr int kAsphaltColumns = 8;
+constexpr int kAsphaltRows = 20;
+constexpr float kAsphaltDarkest = 0.8f;
 
 // Sign that turns "towards the road" into lamp-local x for the left or right lamp.
 float TowardRoad(bool left) {
@@ -26,8 +32,8 @@ float TowardRoad(bool left) {
 MeshRef BuildRoadSurfaceMesh() {
     MeshBuilder b;
     const float length = kSegmentLength;
-    b.Plane({kAsphaltHalfWidth * 2.0f, length}, {0, 0, length * 0.5f},
-            {kAsphaltHalfWidth * 2.0f / 8.0f, length / 8.0f}, palette::kAsphalt);
+    shapes::ShadedGrid(b, {kAsphaltHalfWidth * 2.0f, length}, {0, 0, length * 0.5f},
+                       kAsphaltColumns, kAsphaltRows, palette::kAsphalt, kAsphaltDarkest, 11);
 
     const float lift = kMarkingLift * 0.5f;
     for (int divider = 1; divider < kLaneCount; ++divider) {
@@ -40,23 +46,26 @@ MeshRef BuildRoadSurfaceMesh() {
     }
     for (float side : {-1.0f, 1.0f}) {
         float x = side * (kLanesHalfWidth + kEdgeLineWidth * 0.5f + 0.05f);
-        b.Box({kEdgeLineWidth, kMarkingLift, length}, {x, lift, length * 0.5f},
-              side < 0 ? palette::kMarkingYellow : palette::kMarkingWhite);
+        shapes::LongBox(b, {kEdgeLineWidth, kMarkingLift, length}, {x, lift, length * 0.5f},
+                        side < 0 ? palette::kMarkingYellow : palette::kMarkingWhite, kPieceLength);
         // The kerb runs a little below the ground so no gap shows at its foot.
         float kerbX = side * (kAsphaltHalfWidth + kKerbWidth * 0.5f);
-        b.Box({kKerbWidth, kKerbHeight + 0.3f, length},
-              {kerbX, (kKerbHeight - 0.3f) * 0.5f, length * 0.5f}, palette::kConcrete);
-        b.Box({0.12f, 0.06f, length},
-              {side * (kAsphaltHalfWidth + 0.06f), kKerbHeight + 0.03f, length * 0.5f},
-              palette::kConcreteDark);
+        shapes::LongBox(b, {kKerbWidth, kKerbHeight + 0.3f, length},
+                        {kerbX, (kKerbHeight - 0.3f) * 0.5f, length * 0.5f}, palette::kConcrete,
+                        kPieceLength);
+        shapes::LongBox(b, {0.12f, 0.06f, length},
+                        {side * (kAsphaltHalfWidth + 0.06f), kKerbHeight + 0.03f, length * 0.5f},
+                        palette::kConcreteDark, kPieceLength);
     }
     return b.Build("road_surface");
 }
 
 MeshRef BuildLaneStripMesh() {
     MeshBuilder b;
+    // Worn tracks: only their top shows, shaded like the asphalt around them.
     for (float side : {-1.0f, 1.0f})
-        b.Box({0.55f, 0.01f, kSegmentLength}, {side * 0.85f, 0.012f, 0}, palette::kAsphaltWorn);
+        shapes::ShadedGrid(b, {0.55f, kSegmentLength}, {side * 0.85f, 0.017f, 0}, 1, 8,
+                           palette::kAsphaltWorn, kAsphaltDarkest, side < 0 ? 5 : 7);
     return b.Build("lane_strip");
 }
 
@@ -68,10 +77,10 @@ MeshRef BuildGuardRailMesh() {
         b.Box({0.14f, 0.95f, 0.14f}, {0, base + 0.475f, z}, palette::kRailPost);
     for (float side : {-1.0f, 1.0f}) {
         float x = side * 0.13f;
-        b.Box({0.1f, 0.34f, kSegmentLength}, {x, base + 0.68f, kSegmentLength * 0.5f},
-              palette::kRailSteel);
-        b.Box({0.08f, 0.06f, kSegmentLength}, {x, base + 0.68f, kSegmentLength * 0.5f},
-              shapes::Shade(palette::kRailSteel, 0.8f));
+        shapes::LongBox(b, {0.1f, 0.34f, kSegmentLength}, {x, base + 0.68f, kSegmentLength * 0.5f},
+                        palette::kRailSteel, kPieceLength);
+        shapes::LongBox(b, {0.08f, 0.06f, kSegmentLength}, {x, base + 0.68f, kSegmentLength * 0.5f},
+                        shapes::Shade(palette::kRailSteel, 0.8f), kPieceLength);
         for (float z = 6.0f; z < kSegmentLength; z += 8.0f)
             b.Box({0.04f, 0.12f, 0.3f}, {side * 0.2f, base + 0.68f, z}, palette::kReflectorRed);
     }

@@ -79,8 +79,10 @@ void Flowers(MeshBuilder& b, Vec3 p, uint32_t seed) {
 void Fence(MeshBuilder& b, const PieceFrame& f, float d, Color wood) {
     for (float z = 1.25f; z < kSegmentLength; z += 2.5f)
         b.Box({0.16f, 1.1f, 0.16f}, f.Local(d, z, 0.55f), shapes::Shade(wood, 0.85f));
+    // Rails in post-to-post lengths: no triangle spans much of the fog's range.
     for (float y : {0.5f, 0.88f})
-        b.Box({0.07f, 0.12f, kSegmentLength}, f.Local(d, kSegmentLength * 0.5f, y), wood);
+        shapes::LongBox(b, {0.07f, 0.12f, kSegmentLength}, f.Local(d, kSegmentLength * 0.5f, y),
+                        wood, 10.0f);
 }
 
 void HayBale(MeshBuilder& b, Vec3 p) {
@@ -288,9 +290,11 @@ void AutumnProps(MeshBuilder& b, const PieceFrame& f, int variant, Scatter& rng,
 }  // namespace
 
 MeshRef BuildGroundPlaneMesh() {
+    // White shaded a little darker here and there: the shared ground material's colour makes
+    // it grass, sand, snow or autumn fields. Five-unit cells.
     MeshBuilder b;
-    b.Plane({kGroundWidth, kSegmentLength}, {0, -0.02f, kSegmentLength * 0.5f},
-            {kGroundWidth / 10.0f, kSegmentLength / 10.0f}, Color::White());
+    shapes::ShadedGrid(b, {kGroundWidth, kSegmentLength}, {0, -0.02f, kSegmentLength * 0.5f}, 14, 8,
+                       Color::White(), 0.84f, 23);
     return b.Build("ground_plane");
 }
 

@@ -1,5 +1,6 @@
 #include "content/models/shape_kit.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -129,6 +130,60 @@ void Blob(MeshBuilder& builder, Vec3 center, Vec3 radii, Color color, uint32_t s
         corners.push_back(center + Scale(local, radii));
     }
     AddFacets(builder, corners, faces, center, color);
+}
+
+void ShadedGrid(MeshBuilder& builder, Vec2 size, Vec3 center, int columns, int rows, Color color,
+                float darkest, uint32_t seed) {
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 2);
+    rows += rows % 2;  // the blotch lattice (every second corner) then wraps with the rows
+    auto hash = [seed](int x, int z) {
+        uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^
+                     static_cast<uint32_t>(z) * 0xd8163841u ^ (seed + 1) * 0xcb1ab31fu;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xffffu) / 65535.0f;
+    };
+    // Blotches: a lattice every second corner, in between the mean of its neighbours.
+    auto lattice = [&](int x, int z) { return hash(x, z % rows); };
+    auto blotch = [&](int x, int z) {
+        int x0 = x & ~1, z0 = z & ~1;
+        float a = lattice(x0, z0), b = lattice(x0 + 2, z0);
+        float c = lattice(x0, z0 + 2), d = lattice(x0 + 2, z0 + 2);
+        float fx = (x & 1) ? 0.5f : 0.0f, fz = (z & 1) ? 0.5f : 0.0f;
+        return Lerp(Lerp(a, b, fx), Lerp(c, d, fx), fz);
+    };
+
+    Mesh grid;
+    const float x0 = center.x - size.x * 0.5f, z0 = center.z - size.y * 0.5f;
+    for (int z = 0; z <= rows; ++z)
+        for (int x = 0; x <= columns; ++x) {
+            float u = static_cast<float>(x) / static_cast<float>(columns);
+            float v = static_cast<float>(z) / static_cast<float>(rows);
+            grid.positions.push_back({x0 + u * size.x, center.y, z0 + v * size.y});
+            grid.normals.push_back(Vec3::Up());
+            grid.uvs.push_back({u, v});
+            float value = 0.6f * blotch(x, z) + 0.4f * hash(x, z % rows);
+            grid.colors.push_back(Shade(color, Lerp(darkest, 1.0f, value)));
+        }
+    const auto stride = static_cast<uint32_t>(columns + 1);
+    for (uint32_t z = 0; z < static_cast<uint32_t>(rows); ++z)
+        for (uint32_t x = 0; x < static_cast<uint32_t>(columns); ++x) {
+            uint32_t a = z * stride + x, b = a + 1, c = a + stride, d = c + 1;
+            // Cross(b - a, c - a) points up, out of the surface.
+            grid.indices.insert(grid.indices.end(), {a, c, b, b, c, d});
+        }
+    builder.Append(grid);
+}
+
+void LongBox(MeshBuilder& builder, Vec3 size, Vec3 center, Color color, float maxLength) {
+    int pieces = std::max(1, static_cast<int>(std::ceil(size.z / std::max(maxLength, 1e-3f))));
+    float length = size.z / static_cast<float>(pieces);
+    float start = center.z - size.z * 0.5f + length * 0.5f;
+    for (int i = 0; i < pieces; ++i)
+        builder.Box({size.x, size.y, length},
+                    {center.x, center.y, start + length * static_cast<float>(i)}, color);
 }
 
 Color Shade(Color color, float factor) {

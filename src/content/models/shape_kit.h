@@ -37,6 +37,18 @@ void Frustum(MeshBuilder& builder, Vec3 base, float bottomRadius, float topRadiu
 void Blob(MeshBuilder& builder, Vec3 center, Vec3 radii, Color color, uint32_t seed = 0,
           float jitter = 0.0f, int subdivisions = 0, float flattenBelow = -1.0f);
 
+/// A flat grid facing +Y of `size` (x by z) around `center`, `columns` x `rows` cells sharing
+/// their corners (`rows` rounded up to even). Each corner is `color` shaded by a factor between
+/// `darkest` and 1 from blotches two cells wide plus grain of `seed`; the shading repeats along z
+/// (the last row matches the first), so copies laid end to end join without a seam. Big surfaces
+/// get their texture this way: shading and fog are then worked out per corner, not per pixel.
+void ShadedGrid(MeshBuilder& builder, Vec2 size, Vec3 center, int columns, int rows, Color color,
+                float darkest, uint32_t seed);
+
+/// A box as MeshBuilder::Box, cut along z into pieces no longer than `maxLength`, so no
+/// triangle of a long rail or kerb spans much of the fog's range.
+void LongBox(MeshBuilder& builder, Vec3 size, Vec3 center, Color color, float maxLength);
+
 /// `color` scaled in brightness by `factor` (alpha kept), for shading variations.
 Color Shade(Color color, float factor);
 

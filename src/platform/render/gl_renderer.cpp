@@ -236,9 +236,9 @@ bool GlRenderer::FogPerPixel(const DrawBatch& b, const Mesh::GpuState& gpu,
                              const RenderSettings& settings) const {
     if (!settings.fog || !b.fog) return false;
     // Fog per vertex errs only on triangles across the fog's start or end, by at most a
-    // quarter of the fog gained along their longest edge: with edges up to a tenth of the fog
-    // range that stays under 0.025, too little to see.
-    float limit = 0.1f * std::max(settings.fogEnd - settings.fogStart, 1e-3f);
+    // quarter of the fog gained along their longest edge: with edges up to an eighth of the
+    // fog range that stays under 1/32, too little to see.
+    float limit = 0.125f * std::max(settings.fogEnd - settings.fogStart, 1e-3f);
     float scale2 = 0;
     for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
         const float* m = instances[i].model;
