@@ -33,7 +33,42 @@ void ApplySampling(const Texture& t, bool hasMipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
 }
 
+// The next smaller mip level of `src` (each side halved, at least 1): 2x2 box average, the
+// last column or row of an odd side folded into its neighbour's average.
+Image HalveImage(const Image& src) {
+    Image dst = Image::Filled(std::max(src.width / 2, 1), std::max(src.height / 2, 1));
+    for (int y = 0; y < dst.height; ++y) {
+        int y0 = std::min(y * 2, src.height - 1), y1 = std::min(y * 2 + 1, src.height - 1);
+        for (int x = 0; x < dst.width; ++x) {
+            int x0 = std::min(x * 2, src.width - 1), x1 = std::min(x * 2 + 1, src.width - 1);
+            auto a = src.Pixel(x0, y0), b = src.Pixel(x1, y0), c = src.Pixel(x0, y1),
+                 d = src.Pixel(x1, y1);
+            auto out = dst.Pixel(x, y);
+            for (int i = 0; i < 4; ++i)
+                out[i] = static_cast<uint8_t>((a[i] + b[i] + c[i] + d[i] + 2) / 4);
+        }
+    }
+    return dst;
+}
+
 }  // namespace
+
+int UploadTexture2D(const Image& image, bool mipmaps) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
+    int levels = 1;
+    if (!mipmaps) return levels;
+    Image level;
+    const Image* above = &image;
+    while (above->width > 1 || above->height > 1) {
+        level = HalveImage(*above);
+        glTexImage2D(GL_TEXTURE_2D, levels++, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
+        above = &level;
+    }
+    return levels;
+}
 
 Mesh::GpuState::~GpuState() {
     if (!owner) return;
@@ -170,11 +205,8 @@ GLuint GlDevice::TextureName(const Texture* texture) {
     }
     const Image& image = texture->Pixels();
     glBindTexture(GL_TEXTURE_2D, gpu->name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
     bool mips = texture->mipmaps && (image.width > 1 || image.height > 1);
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    UploadTexture2D(image, mips);
     ApplySampling(*texture, mips);
     gpu->version = texture->Version();
     ++uploads_;

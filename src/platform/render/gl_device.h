@@ -53,6 +53,13 @@ struct lr::Texture::GpuState {
 
 namespace lr {
 
+/// Uploads `image` (valid) into the texture bound to GL_TEXTURE_2D as RGBA8 level 0, plus,
+/// when `mipmaps`, every smaller level down to 1x1, each the 2x2 box average of the one above.
+/// The levels are made on the CPU: llvmpipe renders glGenerateMipmap, after which its scenes
+/// count the texture as a render target and every later bind of it waits for the rasteriser
+/// to finish all queued drawing. Returns the number of levels uploaded.
+int UploadTexture2D(const Image& image, bool mipmaps);
+
 /// Uploads meshes and textures on first use and again when their Version() changes. Make,
 /// use and destroy it with its GL context current on the frame-loop thread.
 class GlDevice {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gl_device.h"
 #include "platform/system/log.h"
 
 namespace lr {
@@ -170,11 +171,8 @@ GLuint UiGlRenderer::TextureName(const TextureRef& texture) {
     cached.version = texture->Version();
     const Image& image = texture->Pixels();
     glBindTexture(GL_TEXTURE_2D, cached.name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
     bool mips = texture->mipmaps && (image.width > 1 || image.height > 1);
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    UploadTexture2D(image, mips);
     bool nearest = texture->filter == TextureFilter::Nearest;
     GLint minFilter = nearest ? GL_NEAREST : GL_LINEAR;
     if (mips) minFilter = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;

@@ -226,6 +226,27 @@ TEST_F(RenderSystemTest, MeshAndTextureUploadOnceAndAgainAfterAChange) {
     EXPECT_LT(ColorDistance(sky, Settings().skyHorizonColor), 0.06f);
 }
 
+TEST_F(RenderSystemTest, MinifiedTexturesShowTheAverageOfTheirTexels) {
+    // A fine black-and-white checker of odd size seen from far away: its mip levels (every one
+    // of them, or the texture is incomplete and samples black) average it to mid grey.
+    Settings().fog = false;
+    AddCamera();
+    Image checker = Image::Filled(48, 20, 0, 0, 0, 255);
+    for (int y = 0; y < checker.height; ++y)
+        for (int x = 0; x < checker.width; ++x)
+            if ((x + y) % 2 == 0)
+                for (int i = 0; i < 3; ++i) checker.Pixel(x, y)[i] = 255;
+    Renderer& r = AddBox({0, 0, 60}, Color::White());
+    r.GetMaterial().mainTexture = std::make_shared<Texture>(std::move(checker));
+    r.GetMaterial().unlit = true;
+    Image frame = RenderFrame();
+    ASSERT_TRUE(frame.IsValid());
+    for (int dx : {-1, 0, 1}) {
+        Color seen = PixelAt(frame, frame.width / 2 + dx, frame.height / 2);
+        EXPECT_NEAR(Brightness(seen), 0.5f, 0.1f) << dx;
+    }
+}
+
 // A square of colour in front of the camera, rebuilt every frame.
 class TestQuad final : public ComponentOf<TestQuad>, public DynamicDrawable {
   public:
