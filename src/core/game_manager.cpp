@@ -125,7 +125,7 @@ void GameManager::SetContinueGame() {
 }
 
 void GameManager::LoadScene(std::string sceneName, float delay) {
-    StartRoutine(LoadingScene(std::move(sceneName), delay));
+    GetEngine().LoadScene(sceneName, delay);
 }
 
 void GameManager::StartBackgroundMusic(float delay) {
@@ -145,11 +145,6 @@ Routine GameManager::PlayBackgroundMusic(float delay) {
 Routine GameManager::PauseBackgroundMusic(float delay) {
     co_await WaitSeconds{delay};
     if (SoundManager* sound = SoundService(); sound && sound->background.clip) sound->StopMusic();
-}
-
-Routine GameManager::LoadingScene(std::string sceneName, float delay) {
-    co_await WaitSeconds{delay};
-    GetEngine().LoadScene(sceneName);
 }
 
 Routine GameManager::CountScore() {

@@ -122,7 +122,8 @@ class GameManager final : public BehaviourOf<GameManager> {
     void GameOver();
     /// Grants the revive (IsRevived() is true before the Playing event), then PlayingGame().
     void SetContinueGame();
-    /// Loads scene `sceneName` `delay` seconds of game time from now (at that frame's end).
+    /// Loads scene `sceneName` `delay` seconds of game time from now (at that frame's end), through
+    /// the engine's delayed load.
     void LoadScene(std::string sceneName, float delay);
 
     // --- Road streaming -------------------------------------------------------------------
@@ -160,7 +161,6 @@ class GameManager final : public BehaviourOf<GameManager> {
     void StopBackgroundMusic(float delay);
     Routine PlayBackgroundMusic(float delay);
     Routine PauseBackgroundMusic(float delay);
-    Routine LoadingScene(std::string sceneName, float delay);
     Routine CountScore();
 
     void MeasureFirstPath();

@@ -20,15 +20,33 @@ bool Engine::HasScene(std::string_view name) const {
     return builders_.find(name) != builders_.end();
 }
 
-bool Engine::LoadScene(std::string_view name) {
+bool Engine::LoadScene(std::string_view name, float delay) {
     if (!HasScene(name)) {
         Logf("unknown scene '%.*s'; staying in '%s'", static_cast<int>(name.size()), name.data(),
              scene_->Name().c_str());
         return false;
     }
-    pendingLoad_ = std::string(name);
-    loadPending_ = true;
+    if (delay > 0) {
+        pendingLoads_.push_back({std::string(name), time_.time + delay, time_.frameCount});
+    } else {
+        pendingLoads_.push_back({std::string(name), 0, 0});
+    }
     return true;
+}
+
+std::optional<std::string> Engine::TakeDueLoad() {
+    // The same tolerance as timed waits, so a load and a routine due together go together.
+    constexpr double kEpsilon = 1e-6;
+    const PendingLoad* due = nullptr;
+    for (const PendingLoad& load : pendingLoads_) {
+        if (load.requestFrame == time_.frameCount || time_.time + kEpsilon < load.dueTime) continue;
+        // Ties go to the later request, as a later call replaces an earlier one.
+        if (!due || load.dueTime <= due->dueTime) due = &load;
+    }
+    if (!due) return std::nullopt;
+    std::string name = due->name;
+    pendingLoads_.clear();
+    return name;
 }
 
 bool Engine::LoadSceneNow(std::string_view name) {
@@ -95,11 +113,7 @@ void Engine::Frame(float dt, float realDt) {
 
     phase_ = Phase::Cleanup;
     scene.FlushDestroyed();
-    if (loadPending_) {
-        loadPending_ = false;
-        std::string name = std::move(pendingLoad_);
-        LoadSceneNow(name);
-    }
+    if (std::optional<std::string> name = TakeDueLoad()) LoadSceneNow(*name);
     phase_ = Phase::Idle;
 }
 

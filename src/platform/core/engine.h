@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ using SceneBuilder = std::function<void(Scene&)>;
 ///   5. routines     routines whose frame or seconds wait has ended
 ///   6. render       FrameSystem::OnRender
 ///   7. end of frame routines waiting for the end of the frame, then FrameSystem::OnEndOfFrame
-///   8. cleanup      deferred destroys, then a requested scene load
+///   8. cleanup      deferred destroys, then a requested scene load that has come due
 class Engine {
   public:
     Engine();
@@ -59,9 +60,14 @@ class Engine {
     void RegisterScene(std::string name, SceneBuilder builder);
     /// True when a builder is registered under `name`.
     bool HasScene(std::string_view name) const;
-    /// Asks for `name` to be loaded at the end of this frame (phase 8). An unknown name writes
-    /// one log line, returns false and leaves the current scene.
-    bool LoadScene(std::string_view name);
+    /// Asks for `name` to be loaded at the end of the frame in which `delay` seconds of game time
+    /// have passed (phase 8); 0 = the end of this frame. The request belongs to the engine, not to
+    /// a behaviour, so it holds whatever the scene contains. When several requests are pending,
+    /// the first to come due is loaded and the others are dropped with the scene they were made
+    /// in. An unknown name writes one log line, returns false and leaves the current scene.
+    bool LoadScene(std::string_view name, float delay = 0);
+    /// True while a requested scene load has not happened yet.
+    bool LoadPending() const { return !pendingLoads_.empty(); }
     /// Loads `name` now. For start-up and tests only, never from inside a frame.
     bool LoadSceneNow(std::string_view name);
 
@@ -107,13 +113,20 @@ class Engine {
     Phase CurrentPhase() const { return phase_; }
 
   private:
+    /// The pending load to run at this frame's end, if one has come due; clears the others.
+    std::optional<std::string> TakeDueLoad();
+
     FrameTime time_;
     Input input_;
     std::unique_ptr<Scene> scene_;
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::vector<FrameSystem*> systems_;
-    std::string pendingLoad_;
-    bool loadPending_ = false;
+    struct PendingLoad {
+        std::string name;
+        double dueTime = 0;        ///< game time at which the load may happen
+        int64_t requestFrame = 0;  ///< a delayed load never happens in the frame it was asked in
+    };
+    std::vector<PendingLoad> pendingLoads_;
     double physicsAccumulator_ = 0;
     int maxSteps_ = 5;
     int targetFrameRate_ = 60;
