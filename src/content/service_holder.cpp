@@ -13,6 +13,7 @@
 #include "services/character_manager.h"
 #include "services/coin_manager.h"
 #include "services/score_manager.h"
+#include "services/service_set.h"
 #include "services/services_manager.h"
 #include "services/share_manager.h"
 #include "services/sound_manager.h"
@@ -59,31 +60,14 @@ void SetSounds(SoundManager& sound, const GameSounds& clips) {
 
 ServicesManager& EnsureServiceHolder(Scene& scene, const GameContent& content) {
     if (ServicesManager* current = ServicesManager::Instance.Get()) return *current;
-
-    // Built inactive so every service is wired before any of them wakes.
-    SceneObject& holder = scene.CreateObject("Services");
-    holder.SetActive(false);
-
-    SoundManager& sound = holder.AddComponent<SoundManager>();
-    if (content.audio) sound.UseAudioDevice(*content.audio);
-    SetSounds(sound, BuildEffectSounds());
-    holder.AddComponent<BackgroundMusicLoader>();
-
-    ScoreManager& score = holder.AddComponent<ScoreManager>();
-    CoinManager& coins = holder.AddComponent<CoinManager>();
-    coins.initialCoins = tuning::kInitialCoins;
-    ShareManager& share = holder.AddComponent<ShareManager>();
-    CharacterManager& catalogue = holder.AddComponent<CharacterManager>();
-    BuildCatalogue(scene, catalogue);
-
-    ServicesManager& registry = holder.AddComponent<ServicesManager>();
-    registry.soundManager = &sound;
-    registry.scoreManager = &score;
-    registry.coinManager = &coins;
-    registry.shareManager = &share;
-    registry.characterManager = &catalogue;
-    holder.SetActive(true);
-    return registry;
+    ServiceSet services = BuildServiceHolder(scene, [&](const ServiceSet& set) {
+        if (content.audio) set.sound->UseAudioDevice(*content.audio);
+        SetSounds(*set.sound, BuildEffectSounds());
+        set.object->AddComponent<BackgroundMusicLoader>();
+        set.coins->initialCoins = tuning::kInitialCoins;
+        BuildCatalogue(scene, *set.characters);
+    });
+    return *services.registry;
 }
 
 }  // namespace lr

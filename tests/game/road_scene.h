@@ -34,6 +34,7 @@
 #include "road/path_controller.h"
 #include "services/coin_manager.h"
 #include "services/score_manager.h"
+#include "services/service_set.h"
 #include "services/services_manager.h"
 #include "services/share_manager.h"
 #include "services/sound_manager.h"
@@ -144,14 +145,7 @@ class RoadScene : public ::testing::Test {
 
     void Build(Scene& scene) {
         // Services survive loads; a reload's second holder removes itself.
-        SceneObject& holder = scene.CreateObject("Services");
-        holder.SetActive(false);
-        auto& registry = holder.AddComponent<ServicesManager>();
-        registry.scoreManager = &holder.AddComponent<ScoreManager>();
-        registry.coinManager = &holder.AddComponent<CoinManager>();
-        registry.soundManager = &holder.AddComponent<SoundManager>();
-        registry.shareManager = &holder.AddComponent<ShareManager>();
-        holder.SetActive(true);
+        BuildServiceHolder(scene);
         ServicesManager* services = ServicesManager::Instance.Get();
         score = services->ScoreManager();
         coins = services->CoinManager();

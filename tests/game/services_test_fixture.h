@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine with a preference store on a temporary file and a service holder wired the
-// way the scene data wires it. Tests simulate an application restart with Restart().
+// way every scene wires it. Tests simulate an application restart with Restart().
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "services/character_manager.h"
 #include "services/coin_manager.h"
 #include "services/score_manager.h"
+#include "services/service_set.h"
 #include "services/services_manager.h"
 #include "services/share_manager.h"
 #include "services/sound_manager.h"
@@ -23,46 +24,16 @@
 namespace lr::testing {
 
 /// The services of one holder, as wired.
-struct ServiceHolder {
-    SceneObject* object = nullptr;
-    ServicesManager* registry = nullptr;
-    ScoreManager* score = nullptr;
-    CoinManager* coins = nullptr;
-    SoundManager* sound = nullptr;
-    ShareManager* share = nullptr;
-    CharacterManager* characters = nullptr;
-};
+using ServiceHolder = ServiceSet;
 
-/// Builds a service holder in `scene` (inactive while it is wired, then activated), with its
-/// sound service on `device`. A duplicate holder destroys itself on activation: then only
-/// `object` is set in the result (and reads as destroyed).
+/// Builds a service holder in `scene` the way every scene does, with its sound service on
+/// `device` and `initialCoins` as the first balance. A duplicate holder destroys itself on
+/// activation: then only `object` is set in the result (and reads as destroyed).
 inline ServiceHolder BuildServiceHolder(Scene& scene, AudioDevice& device, int initialCoins = 0) {
-    ServiceHolder h;
-    SceneObject& holder = scene.CreateObject("Services");
-    holder.SetActive(false);
-    auto& score = holder.AddComponent<ScoreManager>();
-    auto& coins = holder.AddComponent<CoinManager>();
-    coins.initialCoins = initialCoins;
-    auto& sound = holder.AddComponent<SoundManager>();
-    sound.UseAudioDevice(device);
-    auto& share = holder.AddComponent<ShareManager>();
-    auto& characters = holder.AddComponent<CharacterManager>();
-    auto& registry = holder.AddComponent<ServicesManager>();
-    registry.scoreManager = &score;
-    registry.coinManager = &coins;
-    registry.soundManager = &sound;
-    registry.shareManager = &share;
-    registry.characterManager = &characters;
-    h.object = &holder;
-    holder.SetActive(true);
-    if (holder.IsDestroyed()) return h;
-    h.registry = &registry;
-    h.score = &score;
-    h.coins = &coins;
-    h.sound = &sound;
-    h.share = &share;
-    h.characters = &characters;
-    return h;
+    return lr::BuildServiceHolder(scene, [&](const ServiceSet& set) {
+        set.sound->UseAudioDevice(device);
+        set.coins->initialCoins = initialCoins;
+    });
 }
 
 /// Per-test temporary directory, preference store and headless engine.
