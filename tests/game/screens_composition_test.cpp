@@ -19,10 +19,10 @@ class ScreensComposition : public ScreensScene {
   protected:
     Composition Now() {
         UIManager& ui = *UI();
-        return {Shown(ui.gameplayUI), Shown(ui.reviveUI),     Shown(ui.gameOverUI),
-                Shown(ui.playBtn),    Shown(ui.gameNameTxt),  Shown(ui.bestScoreTxt),
-                Shown(ui.shareImage), Shown(ui.freeCoinsBtn), Shown(ui.dailyRewardBtn),
-                Shown(ui.restartBtn), Shown(ui.shareBtn)};
+        return {Shown(ui.hud->gameplayUI), Shown(ui.revive->reviveUI),     Shown(ui.menu->gameOverUI),
+                Shown(ui.menu->playBtn),    Shown(ui.menu->gameNameTxt),  Shown(ui.menu->bestScoreTxt),
+                Shown(ui.menu->shareImage), Shown(ui.menu->freeCoinsBtn), Shown(ui.menu->dailyRewardBtn),
+                Shown(ui.menu->restartBtn), Shown(ui.menu->shareBtn)};
     }
     void Expect(const Composition& want, const char* moment) {
         Composition got = Now();
@@ -70,12 +70,12 @@ TEST_F(ScreensComposition, EachMomentOfARunShowsItsPanels) {
     Tap("SkipBtn");
     ASSERT_EQ(Game()->GameState(), GameState::GameOver);
     Frames(5);
-    EXPECT_TRUE(Shown(UI()->gameplayUI)) << "the game-over screen waits 0.5 s";
+    EXPECT_TRUE(Shown(UI()->hud->gameplayUI)) << "the game-over screen waits 0.5 s";
     Seconds(0.5f);
     // No ad service: no rewarded video is ready, so no free coins.
     Expect(kGameOver, "game over");
-    ASSERT_NE(UI()->shareImage.Get(), nullptr);
-    EXPECT_NE(UI()->shareImage->texture, nullptr) << "the crash picture (or its stand-in)";
+    ASSERT_NE(UI()->menu->shareImage.Get(), nullptr);
+    EXPECT_NE(UI()->menu->shareImage->texture, nullptr) << "the crash picture (or its stand-in)";
 
     Tap("RestartBtn");
     Seconds(0.3f);  // the restart button's delay, then the reload at the frame's end
@@ -98,8 +98,8 @@ TEST_F(ScreensComposition, ReviveCountdownEndsInExactlyOneGameOver) {
     StateLog log;
     Game()->Revive();
     Seconds(0.5f);
-    ASSERT_TRUE(Shown(UI()->reviveUI));
-    UiImage* cover = UI()->reviveCoverImg.Get();
+    ASSERT_TRUE(Shown(UI()->revive->reviveUI));
+    UiImage* cover = UI()->revive->reviveCoverImg.Get();
     ASSERT_NE(cover, nullptr);
     EXPECT_GT(cover->fillAmount, 0.95f) << "the cover starts full";
 
@@ -110,7 +110,7 @@ TEST_F(ScreensComposition, ReviveCountdownEndsInExactlyOneGameOver) {
     EXPECT_EQ(log.Count(GameState::GameOver), 0);
 
     Seconds(2.1f);
-    EXPECT_FALSE(Shown(UI()->reviveUI));
+    EXPECT_FALSE(Shown(UI()->revive->reviveUI));
     EXPECT_EQ(Game()->GameState(), GameState::GameOver);
     EXPECT_FLOAT_EQ(cover->fillAmount, 0.0f);
     Seconds(3.0f);
@@ -129,11 +129,11 @@ TEST_F(ScreensComposition, ReviveOrSkipEndsTheCountdownWithoutASecondGameOver) {
         Game()->Revive();
         Seconds(0.5f + 1.0f);
         Tap(button);
-        EXPECT_FALSE(Shown(UI()->reviveUI));
+        EXPECT_FALSE(Shown(UI()->revive->reviveUI));
         EXPECT_EQ(Game()->GameState(), GameState::GameOver);
         Seconds(5.0f);  // past the end of the countdown
         EXPECT_EQ(log.Count(GameState::GameOver), 1);
-        EXPECT_TRUE(Shown(UI()->gameOverUI));
+        EXPECT_TRUE(Shown(UI()->menu->gameOverUI));
     }
 }
 
@@ -144,12 +144,12 @@ TEST_F(ScreensComposition, AGrantedReviveIsNotCutShortByTheCountdown) {
     Game()->Revive();
     Seconds(0.5f + 1.0f);
     // What the revive button and a watched video do: the panel goes, then the run continues.
-    UI()->reviveUI->SetActive(false);
+    UI()->revive->reviveUI->SetActive(false);
     Game()->SetContinueGame();
     Seconds(5.0f);
     EXPECT_EQ(Game()->GameState(), GameState::Playing);
     EXPECT_EQ(log.Count(GameState::GameOver), 0);
-    EXPECT_TRUE(Shown(UI()->gameplayUI));
+    EXPECT_TRUE(Shown(UI()->hud->gameplayUI));
 }
 
 TEST_F(ScreensComposition, AnOfferWithNoTimeEndsOnItsFirstStep) {
@@ -160,7 +160,7 @@ TEST_F(ScreensComposition, AnOfferWithNoTimeEndsOnItsFirstStep) {
     Game()->Revive();
     Seconds(0.5f);
     EXPECT_EQ(Game()->GameState(), GameState::GameOver);
-    EXPECT_FALSE(Shown(UI()->reviveUI));
+    EXPECT_FALSE(Shown(UI()->revive->reviveUI));
     Seconds(1.0f);
     EXPECT_EQ(log.Count(GameState::GameOver), 1);
 }
@@ -185,7 +185,7 @@ TEST_F(ScreensComposition, ANewerControllerReplacesTheOlderOne) {
     // Only the new controller follows the state now.
     Frames(1);
     Game()->PlayingGame();
-    EXPECT_TRUE(Shown(UI()->gameplayUI));
+    EXPECT_TRUE(Shown(UI()->hud->gameplayUI));
 }
 
 }  // namespace

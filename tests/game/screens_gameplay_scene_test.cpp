@@ -17,6 +17,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
+#include "screens/hud_controller.h"
 #include "screens/ui_manager.h"
 
 namespace lr {
@@ -75,7 +76,7 @@ TEST_F(ScreensInGameplay, PlaySkipAndRestartByTapping) {
     ASSERT_EQ(Game().GameState(), GameState::Prepare);
     Tap("PlayBtn");
     ASSERT_EQ(Game().GameState(), GameState::Playing);
-    EXPECT_TRUE(UIManager::Instance->gameplayUI->ActiveInHierarchy());
+    EXPECT_TRUE(UIManager::Instance->hud->gameplayUI->ActiveInHierarchy());
     // The home screen and its buttons are gone while driving.
     EXPECT_EQ(FindActiveButton(engine_->GetScene(), "PlayBtn"), nullptr);
 
@@ -87,7 +88,7 @@ TEST_F(ScreensInGameplay, PlaySkipAndRestartByTapping) {
     Tap("RestartBtn");
     Seconds(0.5f);
     EXPECT_EQ(Game().GameState(), GameState::Playing);
-    EXPECT_TRUE(UIManager::Instance->gameplayUI->ActiveInHierarchy());
+    EXPECT_TRUE(UIManager::Instance->hud->gameplayUI->ActiveInHierarchy());
 }
 
 }  // namespace

@@ -15,12 +15,12 @@ using ScreensHud = ScreensScene;
 TEST_F(ScreensHud, HealthBarWritesTheNumbersAtOnceAndMovesWithinHalfASecond) {
     Start();
     UIManager& ui = *UI();
-    UiImage& bar = *ui.healthBarImg;
+    UiImage& bar = *ui.hud->healthBarImg;
     bar.fillAmount = 1;
 
     ui.UpdateHealthBar(100, 50);
-    EXPECT_EQ(ui.maxHealthTxt->text, "/100");
-    EXPECT_EQ(ui.currentHealthTxt->text, "50");
+    EXPECT_EQ(ui.hud->maxHealthTxt->text, "/100");
+    EXPECT_EQ(ui.hud->currentHealthTxt->text, "50");
     Frames(14);  // 0.25 s including the first step
     EXPECT_NEAR(bar.fillAmount, 0.75f, 0.01f);
     Frames(16);
@@ -29,8 +29,8 @@ TEST_F(ScreensHud, HealthBarWritesTheNumbersAtOnceAndMovesWithinHalfASecond) {
     EXPECT_FLOAT_EQ(bar.fillAmount, 0.5f);
 
     ui.UpdateHealthBar(31.4f, 31.4f);
-    EXPECT_EQ(ui.maxHealthTxt->text, "/31.4");
-    EXPECT_EQ(ui.currentHealthTxt->text, "31.4");
+    EXPECT_EQ(ui.hud->maxHealthTxt->text, "/31.4");
+    EXPECT_EQ(ui.hud->currentHealthTxt->text, "31.4");
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(bar.fillAmount, 1.0f);
 }
@@ -38,14 +38,14 @@ TEST_F(ScreensHud, HealthBarWritesTheNumbersAtOnceAndMovesWithinHalfASecond) {
 TEST_F(ScreensHud, OverlappingHealthChangesAllKeepWritingTheBar) {
     Start();
     UIManager& ui = *UI();
-    UiImage& bar = *ui.healthBarImg;
+    UiImage& bar = *ui.hud->healthBarImg;
     bar.fillAmount = 1;
     ui.UpdateHealthBar(30, 0);
     Frames(9);
     // A heal arrives while the damage is still on its way: both run their half second; the
     // one started last finishes last, so the bar ends where it says.
     ui.UpdateHealthBar(30, 15);
-    EXPECT_EQ(ui.currentHealthTxt->text, "15");
+    EXPECT_EQ(ui.hud->currentHealthTxt->text, "15");
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(bar.fillAmount, 0.5f);
 }
@@ -55,16 +55,16 @@ TEST_F(ScreensHud, AZeroMaximumEmptiesTheBarInsteadOfDividingByZero) {
     UIManager& ui = *UI();
     ui.UpdateHealthBar(0, 0);
     Seconds(0.5f);
-    EXPECT_FLOAT_EQ(ui.healthBarImg->fillAmount, 0.0f);
+    EXPECT_FLOAT_EQ(ui.hud->healthBarImg->fillAmount, 0.0f);
 }
 
 TEST_F(ScreensHud, ThePlayerCarsHealthReachesTheBar) {
     Start();
     PlayerController::HealthBarChanged.Raise(42.6f, 21.3f);
-    EXPECT_EQ(UI()->maxHealthTxt->text, "/42.6");
-    EXPECT_EQ(UI()->currentHealthTxt->text, "21.3");
+    EXPECT_EQ(UI()->hud->maxHealthTxt->text, "/42.6");
+    EXPECT_EQ(UI()->hud->currentHealthTxt->text, "21.3");
     Seconds(0.5f);
-    EXPECT_FLOAT_EQ(UI()->healthBarImg->fillAmount, 0.5f);
+    EXPECT_FLOAT_EQ(UI()->hud->healthBarImg->fillAmount, 0.5f);
 }
 
 TEST_F(ScreensHud, ScoreBestScoreAndCoinsAreRewrittenEveryFrame) {
@@ -73,12 +73,12 @@ TEST_F(ScreensHud, ScoreBestScoreAndCoinsAreRewrittenEveryFrame) {
     Services().score->AddScore(125);
     Frames(1);
     UIManager& ui = *UI();
-    EXPECT_EQ(ui.scoreTxt->text, "00:02:05");
-    EXPECT_EQ(ui.bestScoreTxt->text, "BEST: 00:02:05");
-    EXPECT_EQ(ui.coinsTxt->text, "1234");
+    EXPECT_EQ(ui.hud->scoreTxt->text, "00:02:05");
+    EXPECT_EQ(ui.menu->bestScoreTxt->text, "BEST: 00:02:05");
+    EXPECT_EQ(ui.hud->coinsTxt->text, "1234");
     Services().score->AddScore(86400 - 125 + 61);
     Frames(1);
-    EXPECT_EQ(ui.scoreTxt->text, "1.00:01:01");
+    EXPECT_EQ(ui.hud->scoreTxt->text, "1.00:01:01");
 }
 
 TEST_F(ScreensHud, SwitchFacesFollowTheStoredSwitches) {
@@ -99,10 +99,10 @@ TEST_F(ScreensHud, SwitchFacesFollowTheStoredSwitches) {
         Store().SetInt(SoundManager::MUTE_PREF_KEY, c.mute);
         Store().SetInt(SoundManager::MUSIC_PREF_KEY, c.music);
         Frames(1);
-        EXPECT_EQ(ui.soundOnBtn->ActiveSelf(), c.soundOn);
-        EXPECT_EQ(ui.soundOffBtn->ActiveSelf(), c.soundOff);
-        EXPECT_EQ(ui.musicOnBtn->ActiveSelf(), c.musicOn);
-        EXPECT_EQ(ui.musicOffBtn->ActiveSelf(), c.musicOff);
+        EXPECT_EQ(ui.menu->soundOnBtn->ActiveSelf(), c.soundOn);
+        EXPECT_EQ(ui.menu->soundOffBtn->ActiveSelf(), c.soundOff);
+        EXPECT_EQ(ui.menu->musicOnBtn->ActiveSelf(), c.musicOn);
+        EXPECT_EQ(ui.menu->musicOffBtn->ActiveSelf(), c.musicOff);
     }
 }
 
@@ -112,13 +112,13 @@ TEST_F(ScreensHud, TappingASwitchFlipsItAndItsFace) {
     Seconds(0.4f);
     Tap("ToggleSound");
     EXPECT_TRUE(Services().sound->IsMuted());
-    EXPECT_TRUE(UI()->soundOffBtn->ActiveSelf());
-    EXPECT_FALSE(UI()->soundOnBtn->ActiveSelf());
+    EXPECT_TRUE(UI()->menu->soundOffBtn->ActiveSelf());
+    EXPECT_FALSE(UI()->menu->soundOnBtn->ActiveSelf());
     Tap("ToggleSound");
     EXPECT_FALSE(Services().sound->IsMuted());
     Tap("ToggleMusic");
     EXPECT_TRUE(Services().sound->IsMusicOff());
-    EXPECT_TRUE(UI()->musicOffBtn->ActiveSelf());
+    EXPECT_TRUE(UI()->menu->musicOffBtn->ActiveSelf());
 }
 
 }  // namespace

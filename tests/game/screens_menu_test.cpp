@@ -36,7 +36,7 @@ class ScreensMenu : public ScreensScene {
                 int clicks = 0;
                 void Clicked() { ++clicks; }
             } counter;
-            std::function<void()> handler = std::exchange(b->onClick, nullptr);
+            ButtonHandler handler = std::exchange(b->onClick, nullptr);
             b->clicked.Subscribe(&counter, &Counter::Clicked);
             Vec2 at = b->ScreenCenter();
             GetEngine().GetInput().FeedPointerDown(at);
@@ -113,8 +113,8 @@ TEST_F(ScreensMenu, EveryShownButtonIsTappableAndTidyInPortraitAndLandscape) {
 TEST_F(ScreensMenu, SettingsAndServicesGroupsSlideByNamedStates) {
     Start();
     UIManager& ui = *UI();
-    UiAnimator& services = *ui.servicesAnim;
-    UiAnimator& settings = *ui.settingAnim;
+    UiAnimator& services = *ui.menu->servicesAnim;
+    UiAnimator& settings = *ui.menu->settingAnim;
     UiRect& servicesRect = *services.Object().GetComponent<UiRect>();
     UiRect& settingsRect = *settings.Object().GetComponent<UiRect>();
     EXPECT_EQ(servicesRect.alpha, 1.0f);
@@ -122,8 +122,8 @@ TEST_F(ScreensMenu, SettingsAndServicesGroupsSlideByNamedStates) {
 
     float restingY = FindActiveButton(GetScene(), "SettingBtn")->ScreenCenter().y;
     Tap("SettingBtn");
-    EXPECT_EQ(services.CurrentState(), ui.servicesBtns_Hide);
-    EXPECT_EQ(settings.CurrentState(), ui.settingBtns_Show);
+    EXPECT_EQ(services.CurrentState(), ui.menu->servicesBtns_Hide);
+    EXPECT_EQ(settings.CurrentState(), ui.menu->settingBtns_Show);
     Seconds(0.5f);
     EXPECT_EQ(servicesRect.alpha, 0.0f);
     EXPECT_EQ(settingsRect.alpha, 1.0f);
@@ -131,8 +131,8 @@ TEST_F(ScreensMenu, SettingsAndServicesGroupsSlideByNamedStates) {
         << "the settings take the services' place";
 
     Tap("BackBtn");
-    EXPECT_EQ(settings.CurrentState(), ui.settingBtns_Hide);
-    EXPECT_EQ(services.CurrentState(), ui.servicesBtns_Show);
+    EXPECT_EQ(settings.CurrentState(), ui.menu->settingBtns_Hide);
+    EXPECT_EQ(services.CurrentState(), ui.menu->servicesBtns_Show);
     Seconds(0.5f);
     EXPECT_EQ(servicesRect.alpha, 1.0f);
     EXPECT_EQ(settingsRect.alpha, 0.0f);
@@ -155,14 +155,14 @@ TEST_F(ScreensMenu, ButtonsWhoseFeaturesHaveNotLandedLeaveTheGameRunning) {
     Start();
     ToGameOver();
     // No daily reward service: its button is shown but cannot be pressed.
-    ASSERT_TRUE(Shown(UI()->dailyRewardBtn));
-    EXPECT_FALSE(UI()->dailyRewardBtn->interactable);
+    ASSERT_TRUE(Shown(UI()->menu->dailyRewardBtn));
+    EXPECT_FALSE(UI()->menu->dailyRewardBtn->interactable);
     Tap("LeaderboardBtn");
     Tap("CharacterBtn");  // no "Character" scene: the load is refused with a log line
     Tap("UpgradeBtn");
     Seconds(1.0f);
     EXPECT_EQ(Game()->GameState(), GameState::GameOver);
-    EXPECT_TRUE(Shown(UI()->gameOverUI));
+    EXPECT_TRUE(Shown(UI()->menu->gameOverUI));
     Tap("RestartBtn");
     Seconds(0.3f);
     EXPECT_EQ(Game()->GameState(), GameState::Playing);

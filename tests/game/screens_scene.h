@@ -26,6 +26,9 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_system.h"
+#include "screens/hud_controller.h"
+#include "screens/menu_controller.h"
+#include "screens/revive_controller.h"
 #include "screens/ui_manager.h"
 #include "services_test_fixture.h"
 

@@ -1,19 +1,22 @@
 #include "content/screens/gameplay_screens.h"
 
-#include <functional>
 #include <string>
 
 #include "content/screens/screen_widgets.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/button_handler.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_animator.h"
+#include "screens/hud_controller.h"
+#include "screens/menu_controller.h"
 #include "screens/picture_fitter.h"
+#include "screens/revive_controller.h"
 #include "screens/row_layout.h"
 #include "screens/screen_fitter.h"
 #include "screens/ui_manager.h"
@@ -49,36 +52,41 @@ UiKeyframe GroupKey(float time, Vec2 position, float alpha, Ease ease) {
     return key;
 }
 
-/// Builds the panels and wires them into the screens controller.
+/// Builds the panels and wires each into its part of the screens.
 class Builder {
   public:
     Builder(Scene& scene, SceneObject& canvas, UIManager& ui)
-        : scene_(scene), canvas_(canvas), ui_(ui), kit_(scene) {}
+        : scene_(scene),
+          canvas_(canvas),
+          ui_(ui),
+          hud_(*ui.hud),
+          revive_(*ui.revive),
+          menu_(*ui.menu),
+          kit_(scene) {}
 
     void Hud();
     void Revive();
     void Menu();
 
   private:
-    /// A click handler: the button sound, then the handler.
-    std::function<void()> Handler(void (UIManager::*handler)()) {
-        Handle<UIManager> ui(&ui_);
-        return [ui, handler] {
-            if (UIManager* m = ui.Get()) {
-                m->PlayButtonSound();
-                (m->*handler)();
-            }
-        };
+    /// A click handler: the button sound, then `handler` of the part `owner`.
+    template <class T, class... Params, class... Args>
+    ButtonHandler Click(T& owner, void (T::*handler)(Params...), Args&&... args) {
+        return ButtonHandler(ui_, &UIManager::PlayButtonSound)
+            .Then(ButtonHandler(owner, handler, std::forward<Args>(args)...));
     }
     void ServicesGroup(SceneObject& panel);
     void SettingsGroup(SceneObject& panel);
     void SwitchFaces(SceneObject& row, std::string slotName, std::string handlerName,
-                     void (UIManager::*handler)(), Icon onIcon, Icon offIcon, Color onColor,
+                     void (MenuController::*handler)(), Icon onIcon, Icon offIcon, Color onColor,
                      Handle<SceneObject>& onFace, Handle<SceneObject>& offFace);
 
     Scene& scene_;
     SceneObject& canvas_;
     UIManager& ui_;
+    HudController& hud_;
+    ReviveController& revive_;
+    MenuController& menu_;
     ScreenWidgets kit_;
 };
 
@@ -86,11 +94,11 @@ class Builder {
 
 void Builder::Hud() {
     SceneObject& hud = kit_.Stretch(canvas_, "GameplayUI");
-    ui_.gameplayUI = &hud;
+    hud_.gameplayUI = &hud;
 
     UiImage& scorePanel = kit_.Box(hud, "ScorePanel", kTop, {0, -78}, {330, 92}, kPanel, 46);
-    ui_.scoreTxt = &kit_.Label(scorePanel.Object(), "ScoreTxt", kCentre, {0, 2}, {300, 84},
-                               "00:00:00", {.size = 58, .outline = 3});
+    hud_.scoreTxt = &kit_.Label(scorePanel.Object(), "ScoreTxt", kCentre, {0, 2}, {300, 84},
+                                "00:00:00", {.size = 58, .outline = 3});
 
     // Health bar: a dark frame, the empty track, the fill, a shine, then the heart badge.
     SceneObject& bar = kit_.Node(hud, "HealthBar", kTopLeft, {52 + 170, -190}, {340, 56});
@@ -100,24 +108,24 @@ void Builder::Hud() {
     fill.fillMethod = FillMethod::Horizontal;
     fill.fillOrigin = FillOrigin::Left;
     fill.fillAmount = 1;
-    ui_.healthBarImg = &fill;
+    hud_.healthBarImg = &fill;
     kit_.Box(bar, "Shine", kCentre, {6, 11}, {300, 12}, Color::White().WithAlpha(0.25f), 6);
     UiImage& badge = kit_.Box(bar, "HeartBadge", kCentre, {-166, 0}, {80, 80}, kInk, 40);
     kit_.Box(badge.Object(), "Disc", kCentre, {0, 0}, {68, 68}, Color::White(), 34);
     kit_.IconImage(badge.Object(), Icon::Heart, kCentre, {0, -1}, 46, Color::Hex(0xff4757));
     LabelStyle health{.size = 32, .outline = 3, .align = TextAlign::Right};
-    ui_.currentHealthTxt =
+    hud_.currentHealthTxt =
         &kit_.Label(bar, "CurrentHealthTxt", kCentre, {20 - 75, 0}, {150, 46}, "30", health);
     health.align = TextAlign::Left;
-    ui_.maxHealthTxt =
+    hud_.maxHealthTxt =
         &kit_.Label(bar, "MaxHealthTxt", kCentre, {20 + 75, 0}, {150, 46}, "/30", health);
 
     // Coin balance: a dark pill with the coin overlapping its left end.
     UiImage& coins =
         kit_.Box(hud, "CoinsPanel", kTopRight, {-52 - 100, -190}, {200, 56}, kPanel, 28);
     kit_.IconImage(coins.Object(), Icon::Coin, kCentre, {-100, 0}, 76);
-    ui_.coinsTxt = &kit_.Label(coins.Object(), "CoinsTxt", kCentre, {18, 0}, {130, 50}, "0",
-                               {.size = 36, .outline = 3, .align = TextAlign::Left});
+    hud_.coinsTxt = &kit_.Label(coins.Object(), "CoinsTxt", kCentre, {18, 0}, {130, 50}, "0",
+                                {.size = 36, .outline = 3, .align = TextAlign::Left});
     hud.SetActive(false);
 }
 
@@ -126,7 +134,7 @@ void Builder::Hud() {
 void Builder::Revive() {
     SceneObject& panel = kit_.Stretch(canvas_, "ReviveUI");
     panel.GetComponent<UiRect>()->blocksInput = true;
-    ui_.reviveUI = &panel;
+    revive_.reviveUI = &panel;
     kit_.Stretch(panel, "Dim").AddComponent<UiImage>(Color::Black().WithAlpha(0.6f));
 
     kit_.Label(panel, "Title", kCentre, {0, 330}, {660, 120}, "CONTINUE?",
@@ -142,10 +150,10 @@ void Builder::Revive() {
     cover.fillOrigin = FillOrigin::Top;
     cover.fillClockwise = true;
     cover.fillAmount = 1;
-    ui_.reviveCoverImg = &cover;
+    revive_.reviveCoverImg = &cover;
 
     ButtonParts revive = kit_.Button(panel, "ReviveBtn", kCentre, {0, 70}, {250, 250}, kGreen, 125,
-                                     Handler(&UIManager::ReviveBtn));
+                                     Click(revive_, &ReviveController::ReviveBtn));
     kit_.IconImage(revive.content, Icon::Video, kCentre, {0, 30}, 100);
     kit_.Label(revive.content, "Label", kCentre, {0, -52}, {210, 56}, "REVIVE",
                {.size = 42, .outline = 3});
@@ -154,7 +162,7 @@ void Builder::Revive() {
                {.size = 32, .outline = 2});
 
     ButtonParts skip = kit_.Button(panel, "SkipBtn", kCentre, {0, -300}, {280, 100}, kRed, 50,
-                                   Handler(&UIManager::SkipBtn));
+                                   Click(revive_, &ReviveController::SkipBtn));
     kit_.Label(skip.content, "Label", kCentre, {-24, 0}, {150, 70}, "SKIP",
                {.size = 46, .outline = 3});
     kit_.IconImage(skip.content, Icon::Skip, kCentre, {78, 0}, 46);
@@ -165,19 +173,20 @@ void Builder::Revive() {
 
 void Builder::Menu() {
     SceneObject& panel = kit_.Stretch(canvas_, "GameOverUI");
-    ui_.gameOverUI = &panel;
+    menu_.gameOverUI = &panel;
     kit_.Stretch(panel, "Dim").AddComponent<UiImage>(Color::Black().WithAlpha(0.16f));
 
     // Title with its tagline (the tagline is part of the title and hides with it).
     UiText& title = kit_.Label(panel, "GameNameTxt", kCentre, {0, 390}, {700, 170}, "Lanerush",
                                {.size = 136, .color = kYellow, .outline = 8});
     title.Object().SetLocalEulerAngles({0, 0, 4});
-    ui_.gameNameTxt = &title;
+    menu_.gameNameTxt = &title;
     kit_.Label(title.Object(), "Tagline", kCentre, {0, -100}, {600, 50}, "ENDLESS HIGHWAY",
                {.size = 36, .outline = 3});
 
-    ui_.bestScoreTxt = &kit_.Label(panel, "BestScoreTxt", kCentre, {0, 505}, {660, 86},
-                                   "BEST: 00:00:00", {.size = 58, .color = kYellow, .outline = 5});
+    menu_.bestScoreTxt =
+        &kit_.Label(panel, "BestScoreTxt", kCentre, {0, 505}, {660, 86}, "BEST: 00:00:00",
+                    {.size = 58, .color = kYellow, .outline = 5});
 
     // The crash picture in a tilted photo frame drawn over its edges.
     SceneObject& shot = kit_.Node(panel, "ShareImage", kCentre, {0, 130}, kPictureBox);
@@ -185,7 +194,7 @@ void Builder::Menu() {
     UiPicture& picture = shot.AddComponent<UiPicture>();
     picture.cornerRadius = 12;
     shot.AddComponent<PictureFitter>(kPictureFitBox);
-    ui_.shareImage = &picture;
+    menu_.shareImage = &picture;
     SceneObject& frame = kit_.Stretch(shot, "Frame");
     frame.GetComponent<UiRect>()->sizeDelta = {24, 24};
     UiImage& frameImage = frame.AddComponent<UiImage>();
@@ -193,40 +202,34 @@ void Builder::Menu() {
     frameImage.sliceBorder = {40, 40, 40, 40};
 
     ButtonParts play = kit_.Button(panel, "PlayBtn", kCentre, {0, 30}, {400, 150}, kGreen, 75,
-                                   Handler(&UIManager::PlayBtn));
+                                   Click(menu_, &MenuController::PlayBtn));
     kit_.IconImage(play.content, Icon::Play, kCentre, {-105, 0}, 86);
     kit_.Label(play.content, "Label", kCentre, {40, 0}, {230, 100}, "PLAY",
                {.size = 76, .outline = 4});
-    ui_.playBtn = &play.root;
+    menu_.playBtn = &play.root;
 
-    Handle<UIManager> uiHandle(&ui_);
-    ButtonParts restart =
-        kit_.Button(panel, "RestartBtn", kCentre, {0, -225}, {420, 126}, kGreen, 63, [uiHandle] {
-            if (UIManager* m = uiHandle.Get()) {
-                m->PlayButtonSound();
-                m->RestartBtn(kRestartDelay);
-            }
-        });
+    ButtonParts restart = kit_.Button(panel, "RestartBtn", kCentre, {0, -225}, {420, 126}, kGreen,
+                                      63, Click(menu_, &MenuController::RestartBtn, kRestartDelay));
     kit_.IconImage(restart.content, Icon::Restart, kCentre, {-140, 0}, 70);
     kit_.Label(restart.content, "Label", kCentre, {35, 0}, {270, 90}, "RESTART",
                {.size = 56, .outline = 4});
-    ui_.restartBtn = &restart.root;
+    menu_.restartBtn = &restart.root;
 
     SceneObject& rewards = kit_.Node(panel, "RewardRow", kCentre, {0, -375}, {600, 100});
     rewards.AddComponent<RowLayout>(24.0f);
     ButtonParts daily = kit_.Button(rewards, "DailyRewardBtn", kCentre, {-147, 0}, {270, 100},
-                                    kOrange, 50, Handler(&UIManager::DailyRewardBtn));
+                                    kOrange, 50, Click(menu_, &MenuController::DailyRewardBtn));
     kit_.IconImage(daily.content, Icon::Gift, kCentre, {-84, 2}, 62);
-    ui_.dailyRewardText = &kit_.Label(daily.content, "DailyRewardText", kCentre, {36, 0}, {164, 70},
-                                      "DAILY", {.size = 40, .outline = 3});
-    ui_.dailyRewardBtn = &daily.button;
+    menu_.dailyRewardText = &kit_.Label(daily.content, "DailyRewardText", kCentre, {36, 0},
+                                        {164, 70}, "DAILY", {.size = 40, .outline = 3});
+    menu_.dailyRewardBtn = &daily.button;
     ButtonParts free = kit_.Button(rewards, "FreeCoinsBtn", kCentre, {147, 0}, {270, 100}, kPurple,
-                                   50, Handler(&UIManager::FreeCoinsBtn));
+                                   50, Click(menu_, &MenuController::FreeCoinsBtn));
     kit_.IconImage(free.content, Icon::Video, kCentre, {-92, 0}, 54);
     kit_.IconImage(free.content, Icon::Coin, kCentre, {-44, -14}, 40);
     kit_.Label(free.content, "Label", kCentre, {50, 0}, {140, 70}, "FREE",
                {.size = 42, .outline = 3});
-    ui_.freeCoinsBtn = &free.root;
+    menu_.freeCoinsBtn = &free.root;
 
     ServicesGroup(panel);
     SettingsGroup(panel);
@@ -237,41 +240,42 @@ void Builder::ServicesGroup(SceneObject& panel) {
     group.AddComponent<RowLayout>(14.0f);
     struct Entry {
         const char* name;
-        void (UIManager::*handler)();
+        void (MenuController::*handler)();
         Color color;
         Icon icon;
     };
     const Entry entries[] = {
-        {"SettingBtn", &UIManager::SettingBtn, kTeal, Icon::Gear},
-        {"LeaderboardBtn", &UIManager::LeaderboardBtn, kOrange, Icon::Leaderboard},
-        {"CharacterBtn", &UIManager::CharacterBtn, kBlue, Icon::Car},
-        {"UpgradeBtn", &UIManager::UpgradeBtn, kGreen, Icon::Upgrade},
-        {"RateAppBtn", &UIManager::RateAppBtn, Color::Hex(0xf2a900), Icon::Star},
-        {"NativeShareBtn", &UIManager::NativeShareBtn, kPurple, Icon::Share},
+        {"SettingBtn", &MenuController::SettingBtn, kTeal, Icon::Gear},
+        {"LeaderboardBtn", &MenuController::LeaderboardBtn, kOrange, Icon::Leaderboard},
+        {"CharacterBtn", &MenuController::CharacterBtn, kBlue, Icon::Car},
+        {"UpgradeBtn", &MenuController::UpgradeBtn, kGreen, Icon::Upgrade},
+        {"RateAppBtn", &MenuController::RateAppBtn, Color::Hex(0xf2a900), Icon::Star},
+        {"NativeShareBtn", &MenuController::NativeShareBtn, kPurple, Icon::Share},
     };
     float x = -(6 * 100 + 5 * 14) * 0.5f + 50;
     for (const Entry& e : entries) {
         ButtonParts b = kit_.RoundIconButton(group, e.name, kCentre, {x, 0}, 100, e.color, e.icon,
-                                             Handler(e.handler));
-        if (e.handler == &UIManager::NativeShareBtn) ui_.shareBtn = &b.root;
+                                             Click(menu_, e.handler));
+        if (e.handler == &MenuController::NativeShareBtn) menu_.shareBtn = &b.root;
         x += 114;
     }
     UiAnimator& anim = group.AddComponent<UiAnimator>();
-    anim.AddState({ui_.servicesBtns_Show, {GroupKey(0.35f, kGroupShown, 1.0f, Ease::OutBack)}});
-    anim.AddState({ui_.servicesBtns_Hide, {GroupKey(0.25f, kGroupHidden, 0.0f, Ease::InQuad)}});
-    ui_.servicesAnim = &anim;
+    anim.AddState({menu_.servicesBtns_Show, {GroupKey(0.35f, kGroupShown, 1.0f, Ease::OutBack)}});
+    anim.AddState({menu_.servicesBtns_Hide, {GroupKey(0.25f, kGroupHidden, 0.0f, Ease::InQuad)}});
+    menu_.servicesAnim = &anim;
 }
 
 void Builder::SwitchFaces(SceneObject& row, std::string slotName, std::string handlerName,
-                          void (UIManager::*handler)(), Icon onIcon, Icon offIcon, Color onColor,
-                          Handle<SceneObject>& onFace, Handle<SceneObject>& offFace) {
+                          void (MenuController::*handler)(), Icon onIcon, Icon offIcon,
+                          Color onColor, Handle<SceneObject>& onFace,
+                          Handle<SceneObject>& offFace) {
     // Both faces share one slot of the row; only one of them is shown at a time.
     SceneObject& slot = kit_.Node(row, std::move(slotName), kCentre, {0, 0}, {110, 110});
     onFace = &kit_.RoundIconButton(slot, handlerName, kCentre, {0, 0}, 110, onColor, onIcon,
-                                   Handler(handler))
+                                   Click(menu_, handler))
                   .root;
     offFace = &kit_.RoundIconButton(slot, handlerName, kCentre, {0, 0}, 110, kGrey, offIcon,
-                                    Handler(handler))
+                                    Click(menu_, handler))
                    .root;
     offFace->SetActive(false);
 }
@@ -280,16 +284,16 @@ void Builder::SettingsGroup(SceneObject& panel) {
     SceneObject& group = kit_.Node(panel, "SettingsGroup", kBottom, kGroupHidden, {700, 110});
     group.GetComponent<UiRect>()->alpha = 0;
     group.AddComponent<RowLayout>(30.0f);
-    SwitchFaces(group, "SoundSwitch", "ToggleSound", &UIManager::ToggleSound, Icon::SoundOn,
-                Icon::SoundOff, kBlue, ui_.soundOnBtn, ui_.soundOffBtn);
-    SwitchFaces(group, "MusicSwitch", "ToggleMusic", &UIManager::ToggleMusic, Icon::MusicOn,
-                Icon::MusicOff, kPurple, ui_.musicOnBtn, ui_.musicOffBtn);
+    SwitchFaces(group, "SoundSwitch", "ToggleSound", &MenuController::ToggleSound, Icon::SoundOn,
+                Icon::SoundOff, kBlue, menu_.soundOnBtn, menu_.soundOffBtn);
+    SwitchFaces(group, "MusicSwitch", "ToggleMusic", &MenuController::ToggleMusic, Icon::MusicOn,
+                Icon::MusicOff, kPurple, menu_.musicOnBtn, menu_.musicOffBtn);
     kit_.RoundIconButton(group, "BackBtn", kCentre, {140, 0}, 110, kRed, Icon::Back,
-                         Handler(&UIManager::BackBtn));
+                         Click(menu_, &MenuController::BackBtn));
     UiAnimator& anim = group.AddComponent<UiAnimator>();
-    anim.AddState({ui_.settingBtns_Show, {GroupKey(0.35f, kGroupShown, 1.0f, Ease::OutBack)}});
-    anim.AddState({ui_.settingBtns_Hide, {GroupKey(0.25f, kGroupHidden, 0.0f, Ease::InQuad)}});
-    ui_.settingAnim = &anim;
+    anim.AddState({menu_.settingBtns_Show, {GroupKey(0.35f, kGroupShown, 1.0f, Ease::OutBack)}});
+    anim.AddState({menu_.settingBtns_Hide, {GroupKey(0.25f, kGroupHidden, 0.0f, Ease::InQuad)}});
+    menu_.settingAnim = &anim;
 }
 
 }  // namespace
@@ -302,6 +306,9 @@ SceneObject& BuildGameplayScreens(Scene& scene) {
     canvas.referenceResolution = {720, 1280};
     root.AddComponent<ScreenFitter>();
     UIManager& ui = root.AddComponent<UIManager>();
+    ui.hud = &root.AddComponent<HudController>();
+    ui.menu = &root.AddComponent<MenuController>();
+    ui.revive = &root.AddComponent<ReviveController>();
 
     Builder builder(scene, root, ui);
     builder.Hud();

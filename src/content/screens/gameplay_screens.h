@@ -10,7 +10,8 @@ class SceneObject;
 inline constexpr const char* kGameplayScreensName = "Screens";
 
 /// Builds the gameplay scene's screens: a canvas (720 x 1280 reference, kept whole on any window
-/// shape) carrying the UIManager, with the HUD (score clock, coin balance, health bar), the home
+/// shape) carrying the UIManager and its three parts (HudController, MenuController,
+/// ReviveController), with the HUD (score clock, coin balance, health bar), the home
 /// / game-over panel (title, play, restart, best score, crash picture, daily reward, free coins,
 /// the services and settings button groups) and the revive offer. Button objects are named after
 /// the UIManager handler they call. Returns the canvas object. Call once per gameplay scene

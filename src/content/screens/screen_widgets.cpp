@@ -77,7 +77,7 @@ UiImage& ScreenWidgets::IconImage(SceneObject& parent, Icon icon, Vec2 anchor, V
 
 ButtonParts ScreenWidgets::Button(SceneObject& parent, std::string name, Vec2 anchor, Vec2 pos,
                                   Vec2 size, Color base, float radius,
-                                  std::function<void()> onClick) {
+                                  ButtonHandler onClick) {
     SceneObject& root = Node(parent, std::move(name), anchor, pos, size);
     float h = size.y;
     float edge = std::max(3.0f, h * 0.035f);
@@ -121,7 +121,7 @@ ButtonParts ScreenWidgets::Button(SceneObject& parent, std::string name, Vec2 an
 
 ButtonParts ScreenWidgets::RoundIconButton(SceneObject& parent, std::string name, Vec2 anchor,
                                            Vec2 pos, float size, Color base, Icon icon,
-                                           std::function<void()> onClick) {
+                                           ButtonHandler onClick) {
     ButtonParts parts = Button(parent, std::move(name), anchor, pos, {size, size}, base,
                                size * 0.5f, std::move(onClick));
     IconImage(parts.content, icon, {0.5f, 0.5f}, {0, 0}, size * 0.52f);

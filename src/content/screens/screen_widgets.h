@@ -2,13 +2,13 @@
 // Building blocks of the gameplay screens' layout: anchored nodes, rounded boxes, outlined
 // labels, icons and glossy buttons, all made of the UI toolkit's parts.
 
-#include <functional>
 #include <map>
 #include <string>
 
 #include "content/screens/screen_icons.h"
 #include "platform/core/math.h"
 #include "platform/render/texture.h"
+#include "platform/ui/button_handler.h"
 #include "platform/ui/text_layout.h"
 
 namespace lr {
@@ -70,10 +70,10 @@ class ScreenWidgets {
                        Color tint = Color::White());
     /// A glossy rounded button named `name` (its handler's name) calling `onClick`.
     ButtonParts Button(SceneObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
-                       Color base, float radius, std::function<void()> onClick);
+                       Color base, float radius, ButtonHandler onClick);
     /// A round glossy button with one icon.
     ButtonParts RoundIconButton(SceneObject& parent, std::string name, Vec2 anchor, Vec2 pos,
-                                float size, Color base, Icon icon, std::function<void()> onClick);
+                                float size, Color base, Icon icon, ButtonHandler onClick);
 
     /// The shared picture of `icon` (white, tinted by the image showing it; the coin keeps
     /// its own colours).

@@ -22,12 +22,9 @@ UiButton::UiButton(const UiButton& other)
 
 void UiButton::Click() {
     if (!interactable || !IsActiveAndEnabled()) return;
-    // A handler may replace onClick or destroy this object; the copy keeps the call whole
-    // (destroyed objects' memory lives until the frame's end).
-    if (onClick) {
-        auto handler = onClick;
-        handler();
-    }
+    // The handler runs from its own copy of its calls, so it may replace onClick or destroy
+    // this object (destroyed objects' memory lives until the frame's end).
+    onClick();
     clicked.Raise();
 }
 

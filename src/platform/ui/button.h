@@ -1,12 +1,12 @@
 #pragma once
 // Buttons: press and release on the same button to click.
 
-#include <functional>
 #include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/ui/button_handler.h"
 #include "platform/ui/image.h"
 
 namespace lr {
@@ -23,7 +23,7 @@ class Scene;
 class UiButton final : public ComponentOf<UiButton> {
   public:
     UiButton() = default;
-    explicit UiButton(std::function<void()> handler) : onClick(std::move(handler)) {}
+    explicit UiButton(ButtonHandler handler) : onClick(std::move(handler)) {}
     /// Copies the settings and `onClick`; the copy's `clicked` event starts without subscribers.
     UiButton(const UiButton& other);
 
@@ -37,7 +37,7 @@ class UiButton final : public ComponentOf<UiButton> {
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     /// Called on every click (may be empty).
-    std::function<void()> onClick;
+    ButtonHandler onClick;
     /// Raised on every click, after `onClick`.
     Event<> clicked;
 

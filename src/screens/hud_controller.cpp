@@ -1,0 +1,67 @@
+#include "screens/hud_controller.h"
+
+#include "core/game_manager.h"
+#include "core/service_lookup.h"
+#include "platform/ui/image.h"
+#include "player/player_controller.h"
+#include "screens/panel_toggles.h"
+#include "screens/screen_text.h"
+
+namespace lr {
+
+void HudController::OnEnable() {
+    GameManager::GameStateChanged.Subscribe(this, &HudController::GameManager_GameStateChanged);
+    // The player car announces its health through this event rather than calling the screens.
+    PlayerController::HealthBarChanged.Subscribe(this, &HudController::OnHealthBarChanged);
+}
+
+void HudController::OnDisable() {
+    GameManager::GameStateChanged.Unsubscribe(this, &HudController::GameManager_GameStateChanged);
+    PlayerController::HealthBarChanged.Unsubscribe(this, &HudController::OnHealthBarChanged);
+}
+
+void HudController::Start() {
+    // Home screen: no run has ended yet in this process.
+    if (!GameManager::isRestart) Show(gameplayUI, false);
+}
+
+void HudController::Update() {
+    if (ScoreManager* score = ScoreService()) SetText(scoreTxt, FormatDuration(score->Score()));
+    if (CoinManager* coins = CoinService()) SetText(coinsTxt, std::to_string(coins->Coins()));
+}
+
+void HudController::GameManager_GameStateChanged(GameState state) {
+    if (state == GameState::Playing) Show(gameplayUI, true);
+    if (state == GameState::GameOver) StartRoutine(HideForGameOver(kGameOverDelay));
+}
+
+Routine HudController::HideForGameOver(float delay) {
+    co_await WaitSeconds{delay};
+    Show(gameplayUI, false);
+}
+
+void HudController::OnHealthBarChanged(float maxHealth, float currentHealth) {
+    UpdateHealthBar(maxHealth, currentHealth);
+}
+
+void HudController::UpdateHealthBar(float maxHealth, float currentHealth) {
+    StartRoutine(AdjustingHealthBar(maxHealth, currentHealth));
+}
+
+Routine HudController::AdjustingHealthBar(float maxHealth, float currentHealth) {
+    SetText(maxHealthTxt, "/" + FormatGeneralNumber(maxHealth));
+    SetText(currentHealthTxt, FormatGeneralNumber(currentHealth));
+    UiImage* bar = healthBarImg.Get();
+    float from = bar ? bar->fillAmount : 0.0f;
+    // A maximum of 0 would divide by zero; an empty bar is the only sensible reading.
+    float to = maxHealth > 0 ? currentHealth / maxHealth : 0.0f;
+    float t = 0;
+    do {
+        t += Time().deltaTime;
+        if (UiImage* image = healthBarImg.Get())
+            image->fillAmount = Lerp(from, to, Clamp01(t / kHealthBarDuration));
+        co_await NextFrame{};
+    } while (t < kHealthBarDuration);
+}
+
+}  // namespace lr

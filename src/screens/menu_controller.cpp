@@ -1,0 +1,181 @@
+#include "screens/menu_controller.h"
+
+#include "core/game_manager.h"
+#include "core/service_lookup.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/system/url_opener.h"
+#include "platform/ui/button.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/ui_registry.h"
+#include "screens/panel_toggles.h"
+#include "screens/screen_text.h"
+
+namespace lr {
+
+// --- Lifecycle -------------------------------------------------------------------------------
+
+void MenuController::OnEnable() {
+    GameManager::GameStateChanged.Subscribe(this, &MenuController::GameManager_GameStateChanged);
+}
+
+void MenuController::OnDisable() {
+    GameManager::GameStateChanged.Unsubscribe(this, &MenuController::GameManager_GameStateChanged);
+}
+
+void MenuController::Start() {
+    if (!GameManager::isRestart) {
+        // Home screen: no run has ended yet in this process.
+        Show(rewardedCoinsPanel, false);
+        Show(gameOverUI, true);
+        ShowObjectOf(bestScoreTxt, false);
+        ShowObjectOf(shareImage, false);
+        Show(freeCoinsBtn, false);
+        ShowObjectOf(dailyRewardBtn, false);
+        Show(restartBtn, false);
+        Show(shareBtn, false);
+        Show(playBtn, true);
+    }
+    Show(leaderboardPanel, false);
+}
+
+void MenuController::Update() {
+    RefreshSwitches();
+    if (ScoreManager* score = ScoreService())
+        SetText(bestScoreTxt, "BEST: " + FormatDuration(score->BestScore()));
+    RefreshDailyReward();
+    PressMenuButtonOnEnter();
+}
+
+// --- Per-frame refresh -----------------------------------------------------------------------
+
+void MenuController::RefreshSwitches() {
+    SoundManager* sound = SoundService();
+    if (!sound) return;
+    bool musicOff = sound->IsMusicOff();
+    Show(musicOffBtn, musicOff);
+    Show(musicOnBtn, !musicOff);
+    bool muted = sound->IsMuted();
+    Show(soundOnBtn, !muted);
+    Show(soundOffBtn, muted);
+}
+
+void MenuController::RefreshDailyReward() {
+    // No reward timer is wired into the registry, so there is never a reward to claim.
+    if (UiButton* button = dailyRewardBtn.Get()) button->interactable = false;
+}
+
+void MenuController::PressMenuButtonOnEnter() {
+    Input& input = GetInput();
+    if (!input.KeyPressed(Key::Enter)) return;
+    // Enter belongs to a text field while one is being typed in.
+    if (GetScene().Extension<UiRegistry>().focused.Get()) return;
+    for (const Handle<SceneObject>* target : {&playBtn, &restartBtn}) {
+        if (!IsShown(*target)) continue;
+        if (UiButton* button = target->Get()->GetComponent<UiButton>()) {
+            button->Click();
+            return;
+        }
+    }
+}
+
+// --- Game state ------------------------------------------------------------------------------
+
+void MenuController::GameManager_GameStateChanged(GameState state) {
+    if (state == GameState::Playing) {
+        Show(gameOverUI, false);
+        Show(rewardedCoinsPanel, false);
+    }
+    if (state == GameState::GameOver) StartRoutine(ShowGameOverUI(kGameOverDelay));
+}
+
+Routine MenuController::ShowGameOverUI(float delay) {
+    co_await WaitSeconds{delay};
+    Show(gameOverUI, true);
+    ShowObjectOf(gameNameTxt, false);
+    ShowObjectOf(bestScoreTxt, true);
+    Show(playBtn, false);
+    Show(restartBtn, true);
+    // Free coins need a rewarded video, and nothing here can play one.
+    Show(freeCoinsBtn, false);
+    ShowObjectOf(dailyRewardBtn, true);
+    Show(shareBtn, true);
+    ShowObjectOf(shareImage, true);
+    if (UiPicture* picture = shareImage.Get())
+        if (GameManager* game = GameManager::Instance.Get())
+            picture->texture = game->LoadedScrenshot();
+}
+
+// --- Rewards ---------------------------------------------------------------------------------
+
+void MenuController::StartReward(float delay, int coins) {
+    StartRoutine(RewardingCoins(delay, coins));
+}
+
+Routine MenuController::RewardingCoins(float delay, int coins) {
+    co_await WaitSeconds{delay};
+    // Credited at once, so that a granted reward is never lost.
+    if (CoinManager* coinStore = CoinService()) coinStore->AddCoins(coins);
+}
+
+// --- Button handlers -------------------------------------------------------------------------
+
+void MenuController::PlayBtn() {
+    if (GameManager* game = GameManager::Instance.Get()) game->PlayingGame();
+}
+
+void MenuController::RestartBtn(float delay) {
+    if (GameManager* game = GameManager::Instance.Get()) game->LoadScene(GetScene().Name(), delay);
+}
+
+void MenuController::NativeShareBtn() {
+    if (ShareManager* share = ShareService()) share->NativeShare();
+}
+
+void MenuController::RateAppBtn() {
+    if (ShareManager* share = ShareService()) OpenUrl(share->AppUrl());
+}
+
+void MenuController::CharacterBtn() {
+    if (GameManager* game = GameManager::Instance.Get())
+        game->LoadScene("Character", kSceneLoadDelay);
+}
+
+void MenuController::UpgradeBtn() {
+    if (GameManager* game = GameManager::Instance.Get())
+        game->LoadScene("Upgrade", kSceneLoadDelay);
+}
+
+void MenuController::SettingBtn() {
+    Play(servicesAnim, servicesBtns_Hide);
+    Play(settingAnim, settingBtns_Show);
+}
+
+void MenuController::BackBtn() {
+    Play(settingAnim, settingBtns_Hide);
+    Play(servicesAnim, servicesBtns_Show);
+}
+
+void MenuController::ToggleSound() {
+    if (SoundManager* sound = SoundService()) sound->ToggleMute();
+}
+
+void MenuController::ToggleMusic() {
+    if (SoundManager* sound = SoundService()) sound->ToggleMusic();
+}
+
+void MenuController::LeaderboardBtn() {
+    // No leaderboard screen is wired into this layout: its panel stays hidden.
+}
+
+void MenuController::DailyRewardBtn() {
+    // Without a reward timer there is no interval to reset or amount to draw; the button is
+    // kept not interactable, so this is never reached from a press.
+}
+
+void MenuController::FreeCoinsBtn() {
+    Show(freeCoinsBtn, false);
+}
+
+}  // namespace lr
