@@ -4,14 +4,14 @@
 //
 //   bench_game_frame_bench [warm-up frames] [measured frames] [WIDTHxHEIGHT]
 //
-// Prints the median, 90th and 99th percentile of the whole frame (frame loop plus the swap
-// and glFinish that wait for the rasteriser), of the frame loop alone, the CPU time of all
+// Prints the median, 90th and 99th percentile of the whole frame (frame loop plus the swap,
+// which offscreen waits until the frame before is drawn, as in the game: the time from one
+// frame to the next), of the frame loop alone, the CPU time of all
 // threads per frame (steadier than wall time on a shared machine), the draw calls per
 // frame, the same split into frames in play and frames of the other screens (home, revive,
 // game over), and the peak resident memory.
 // LR_BENCH_PNG=<file> keeps the last frame.
 
-#include <GLES3/gl3.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -124,7 +124,6 @@ int main(int argc, char** argv) {
         engine->Frame(dt, dt);
         auto looped = Clock::now();
         window->SwapBuffers();
-        glFinish();
         auto end = Clock::now();
         if (f == 0) audio->Open();
         if (f < warmup) continue;

@@ -5,10 +5,9 @@
 //
 //   bench_render_bench [frames] [WIDTHxHEIGHT]
 //
-// Prints the median and 90th percentile frame time (frame loop, swap and glFinish) and the
-// draw calls per frame of each configuration. LR_BENCH_PNG=<file> keeps the last frame.
-
-#include <GLES3/gl3.h>
+// Prints the median and 90th percentile frame time (frame loop and swap, which offscreen waits
+// until the frame before is drawn, as in the game: the time from one frame to the next) and
+// the draw calls per frame of each configuration. LR_BENCH_PNG=<file> keeps the last frame.
 
 #include <algorithm>
 #include <chrono>
@@ -61,7 +60,6 @@ Figures Measure(Engine& engine, Window& window, RenderSystem& render, int frames
         auto start = Clock::now();
         engine.Frame(1.0f / 60.0f);
         window.SwapBuffers();
-        glFinish();
         double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (f < warmup) continue;
         ms.push_back(elapsed);

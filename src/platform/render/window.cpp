@@ -117,6 +117,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
 }
 
 Window::~Window() {
+    if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -137,9 +138,20 @@ Vec2 Window::WindowSize() const {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
-    // An offscreen surface is never presented, so a swap does not wait for the frame: without
-    // this the software rasteriser queues frame after frame and memory grows by megabytes a frame.
-    if (offscreen_) glFinish();
+    if (!offscreen_) return;
+    // An offscreen surface is never presented, so a swap does not wait for any frame: without
+    // a limit the software rasteriser queues frame after frame and memory grows by megabytes a
+    // frame. Waiting for the frame before this one keeps one frame drawing while the next is
+    // prepared; the first frame is waited for in full, so it is drawn when its swap returns.
+    if (previousFrame_) {
+        auto fence = static_cast<GLsync>(previousFrame_);
+        GLenum waited = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
+        glDeleteSync(fence);
+        if (waited == GL_TIMEOUT_EXPIRED || waited == GL_WAIT_FAILED) glFinish();
+    } else {
+        glFinish();
+    }
+    previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 Vec2 Window::ToDrawable(float windowX, float windowY) const {

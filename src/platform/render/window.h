@@ -40,7 +40,10 @@ class Window {
     Vec2 DrawableSize() const;
     /// Size of the window in screen points (differs from DrawableSize on high-DPI screens).
     Vec2 WindowSize() const;
-    /// Presents the frame drawn since the last swap.
+    /// Presents the frame drawn since the last swap. Offscreen, where nothing is presented,
+    /// it returns once the frame before this one is fully drawn (the very first frame: once
+    /// that one is): the rasteriser finishes one frame while the caller prepares the next, and
+    /// frames never pile up.
     void SwapBuffers();
     /// Drains the pending events: pointer (left mouse button or the first touch finger, in
     /// drawable pixels from the top-left), keys, typed text. Returns false once the user asked
@@ -63,6 +66,7 @@ class Window {
     void* context_ = nullptr;
     bool vsync_ = false;
     bool offscreen_ = false;
+    void* previousFrame_ = nullptr;  // offscreen: the GLsync fence of the last swapped frame
     bool resized_ = false;
     bool fingerDown_ = false;
     int64_t fingerId_ = 0;
