@@ -1,18 +1,21 @@
 // Rendered frame cost of the real game on the software rasteriser: the "Gameplay" scene with
-// its HUD and menus, played by the autopilot, drawn offscreen at 720x1280 (portrait phone)
-// with LP_NUM_THREADS=2 unless set otherwise. The systems are the ones the game runs.
+// its HUD and menus, drawn offscreen at 720x1280 (portrait phone) with LP_NUM_THREADS=2 unless
+// set otherwise. The systems are the ones the game runs. The autopilot looks at the home
+// screen for a few seconds, then plays; every run is ended after `play` seconds by a fatal hit,
+// so the revive offer and the game-over screen are measured too before the next run starts.
 //
-//   bench_game_frame_bench [warm-up frames] [measured frames] [WIDTHxHEIGHT]
+//   bench_game_frame_bench [warm-up frames] [measured frames] [WIDTHxHEIGHT] [play seconds]
 //
-// Prints the median, 90th and 99th percentile of the whole frame (frame loop plus the swap,
-// which offscreen waits until the frame before is drawn, as in the game: the time from one
-// frame to the next), of the frame loop alone, the CPU time of all
-// threads per frame (steadier than wall time on a shared machine), the draw calls per
-// frame, the same split into frames in play and frames of the other screens (home, revive,
-// game over), and the peak resident memory.
+// Prints, for all frames and for each screen (home, play, revive, game over), the median and
+// 99th percentile and the longest of the whole frame (frame loop plus the swap, which offscreen
+// waits until the frame before is drawn, as in the game: the time from one frame to the next);
+// the frame loop alone; the CPU time of all threads per frame (steadier than wall time on a
+// shared machine); the draw calls per frame; every frame over 33 ms after the first second;
+// the time to the first frame on screen and the peak resident memory.
 // LR_BENCH_PNG=<file> keeps the last frame.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -35,6 +39,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/system/paths.h"
 #include "platform/ui/ui_system.h"
+#include "player/player_controller.h"
 
 using namespace lr;
 
@@ -47,7 +52,7 @@ double Ms(Clock::time_point from, Clock::time_point to) {
 }
 
 struct Quantiles {
-    double p50, p90, p99;
+    double p50, p99, max;
 };
 
 Quantiles Of(std::vector<double> v) {
@@ -56,8 +61,10 @@ Quantiles Of(std::vector<double> v) {
     auto at = [&](double q) {
         return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
     };
-    return {at(0.5), at(0.9), at(0.99)};
+    return {at(0.5), at(0.99), v.back()};
 }
+
+const char* const kScreenNames[] = {"home", "play", "revive", "game over"};
 
 // User and system time of every thread of the process so far (the rasteriser's included).
 double ProcessCpuMs() {
@@ -72,22 +79,27 @@ double ProcessCpuMs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int warmup = argc > 1 ? std::max(0, std::atoi(argv[1])) : 300;
-    int frames = argc > 2 ? std::max(10, std::atoi(argv[2])) : 1200;
+    auto startedAt = Clock::now();
+    int warmup = argc > 1 ? std::max(0, std::atoi(argv[1])) : 60;
+    int frames = argc > 2 ? std::max(10, std::atoi(argv[2])) : 2400;
     WindowOptions options;
     options.width = 720;
     options.height = 1280;
     if (argc > 3 && std::sscanf(argv[3], "%dx%d", &options.width, &options.height) != 2) {
-        std::fprintf(stderr, "usage: bench_game_frame_bench [warm-up] [frames] [WIDTHxHEIGHT]\n");
+        std::fprintf(stderr,
+                     "usage: bench_game_frame_bench [warm-up] [frames] [WIDTHxHEIGHT] "
+                     "[play seconds]\n");
         return 2;
     }
+    double playSeconds = argc > 4 ? std::max(1.0, std::atof(argv[4])) : 12.0;
     options.vsync = false;
     options.highDpi = false;
     setenv("LP_NUM_THREADS", "2", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    auto dir = std::filesystem::temp_directory_path() / "lanerush-game-frame-bench";
+    auto dir = std::filesystem::temp_directory_path() /
+               ("lanerush-game-frame-bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     SetDataDirectory((dir / "data").string());
     SetCacheDirectory((dir / "cache").string());
@@ -110,47 +122,79 @@ int main(int argc, char** argv) {
     GameContent content;
     content.audio = audio.get();
     RegisterScenes(*engine, content);
-    Autopilot autopilot(*engine);
+    AutopilotPauses pauses;
+    pauses.home = 4.0;
+    pauses.revive = 3.0;
+    pauses.gameOver = 4.0;
+    Autopilot autopilot(*engine, pauses);
     if (!engine->LoadSceneNow("Gameplay")) return 1;
 
-    std::vector<double> total, loop, playingTotal, menuTotal;
-    double drawCalls = 0;
+    std::vector<double> total, loop, byScreen[4];
+    struct Spike {
+        int frame;
+        double ms;
+        int screen;
+    };
+    std::vector<Spike> spikes;
+    double drawCalls = 0, firstFrameMs = 0;
     const float dt = 1.0f / 60.0f;
-    double cpuAtStart = 0;
+    double cpuAtStart = 0, playingSince = -1;
     for (int f = 0; f < warmup + frames; ++f) {
         if (f == warmup) cpuAtStart = ProcessCpuMs();
+        GameManager* gm = GameManager::Instance.Get();
+        GameState state = gm ? gm->GameState() : GameState::Prepare;
+        double now = engine->Time().time;
+        if (state != GameState::Playing) {
+            playingSince = -1;
+        } else if (playingSince < 0) {
+            playingSince = now;
+        } else if (now - playingSince >= playSeconds && PlayerController::Instance) {
+            // A hit no car survives: the run ends here, the screens after it are measured.
+            PlayerController::Instance->TakeDamage(1e9f);
+        }
         autopilot.BeforeFrame(engine->GetInput());
         auto start = Clock::now();
         engine->Frame(dt, dt);
         auto looped = Clock::now();
         window->SwapBuffers();
         auto end = Clock::now();
-        if (f == 0) audio->Open();
+        if (f == 0) {
+            firstFrameMs = Ms(startedAt, end);
+            audio->Open();
+        }
         if (f < warmup) continue;
-        total.push_back(Ms(start, end));
+        double ms = Ms(start, end);
+        total.push_back(ms);
         loop.push_back(Ms(start, looped));
         drawCalls += render.DrawCallsLastFrame();
-        bool playing =
-            GameManager::Instance && GameManager::Instance->GameState() == GameState::Playing;
-        (playing ? playingTotal : menuTotal).push_back(Ms(start, end));
+        int screen = static_cast<int>(state);
+        byScreen[screen].push_back(ms);
+        if (ms > 33.0 && f >= 60) spikes.push_back({f, ms, screen});
     }
 
     double cpuPerFrame = (ProcessCpuMs() - cpuAtStart) / frames;
-    Quantiles t = Of(total), l = Of(loop), p = Of(playingTotal), m = Of(menuTotal);
+    Quantiles t = Of(total), l = Of(loop);
     std::printf("game_frame_bench: %dx%d, LP_NUM_THREADS=%s, %s\n",
                 static_cast<int>(engine->ScreenSize().x), static_cast<int>(engine->ScreenSize().y),
                 std::getenv("LP_NUM_THREADS"), window->GlDescription().c_str());
-    std::printf("  frame + swap wait: median %.2f ms  p90 %.2f ms  p99 %.2f ms (%d frames)\n",
-                t.p50, t.p90, t.p99, frames);
-    std::printf("  in play only:      median %.2f ms  p90 %.2f ms  p99 %.2f ms (%zu frames)\n",
-                p.p50, p.p90, p.p99, playingTotal.size());
-    std::printf("  other screens:     median %.2f ms  p90 %.2f ms  p99 %.2f ms (%zu frames)\n",
-                m.p50, m.p90, m.p99, menuTotal.size());
-    std::printf("  frame loop alone:  median %.2f ms  p90 %.2f ms  p99 %.2f ms\n", l.p50, l.p90,
-                l.p99);
+    std::printf("  frame + swap wait: median %6.2f ms  p99 %6.2f ms  max %6.2f ms (%d frames)\n",
+                t.p50, t.p99, t.max, frames);
+    for (int s = 0; s < 4; ++s) {
+        Quantiles q = Of(byScreen[s]);
+        std::printf("  %-17s median %6.2f ms  p99 %6.2f ms  max %6.2f ms (%zu frames)\n",
+                    (std::string(kScreenNames[s]) + ":").c_str(), q.p50, q.p99, q.max,
+                    byScreen[s].size());
+    }
+    std::printf("  frame loop alone:  median %6.2f ms  p99 %6.2f ms  max %6.2f ms\n", l.p50, l.p99,
+                l.max);
     std::printf("  CPU time of all threads: %.2f ms per frame\n", cpuPerFrame);
-    std::printf("  %.1f draw calls per frame, peak RSS %.1f MB\n", drawCalls / frames,
-                PeakRssMegabytes());
+    std::printf("  %.1f draw calls per frame, peak RSS %.1f MB, first frame on screen %.0f ms\n",
+                drawCalls / frames, PeakRssMegabytes(), firstFrameMs);
+    std::printf("  frames over 33 ms after the first second: %zu", spikes.size());
+    for (size_t i = 0; i < spikes.size() && i < 8; ++i)
+        std::printf("%s#%d %.0f ms (%s)", i ? ", " : " - ", spikes[i].frame, spikes[i].ms,
+                    kScreenNames[spikes[i].screen]);
+    std::printf("\n");
 
     if (const char* path = std::getenv("LR_BENCH_PNG")) {
         std::vector<uint8_t> png =

@@ -74,13 +74,13 @@ void Autopilot::Menus(Input& input, int stateValue) {
     double waited = engine_.Time().time - stateSince_;
     auto state = static_cast<GameState>(stateValue);
     // Small pauses make the runs look like a person pressing buttons, and let screens appear.
-    if (state == GameState::Prepare && waited >= 0.5) {
+    if (state == GameState::Prepare && waited >= pauses_.home) {
         if (!Tap(input, "PlayBtn")) gm->PlayingGame();
         acted_ = true;
-    } else if (state == GameState::Revive && waited >= 0.5) {
+    } else if (state == GameState::Revive && waited >= pauses_.revive) {
         if (!Tap(input, "SkipBtn")) gm->GameOver();
         acted_ = true;
-    } else if (state == GameState::GameOver && waited >= 1.5) {
+    } else if (state == GameState::GameOver && waited >= pauses_.gameOver) {
         if (!Tap(input, "RestartBtn")) gm->LoadScene(engine_.GetScene().Name(), 0);
         acted_ = true;
     }

@@ -10,12 +10,20 @@ namespace lr {
 class Engine;
 class Input;
 
+/// Seconds the autopilot looks at each screen before it presses that screen's button.
+struct AutopilotPauses {
+    double home = 0.5;
+    double revive = 0.5;
+    double gameOver = 1.5;
+};
+
 /// Presses play, steers by holding the left or right half of the screen to avoid traffic and
 /// reach pickups, skips the revive offer and restarts after a game over. Where a button it
 /// needs is not on screen, it calls the game controller directly.
 class Autopilot {
   public:
-    explicit Autopilot(Engine& engine) : engine_(engine) {}
+    explicit Autopilot(Engine& engine, AutopilotPauses pauses = {})
+        : engine_(engine), pauses_(pauses) {}
     /// Feeds this frame's input, before the frame runs.
     void BeforeFrame(Input& input);
 
@@ -35,6 +43,7 @@ class Autopilot {
     void Hold(Input& input, int side);  // -1 left, +1 right, 0 none
 
     Engine& engine_;
+    AutopilotPauses pauses_;
     std::vector<Obstacle> obstacles_;
     std::vector<float> lanes_;
     float targetX_ = 0;

@@ -133,7 +133,7 @@ void GameApp::RunFrame(float dt, float realDt) {
     if (autopilot_) autopilot_->BeforeFrame(input);
     auto start = Clock::now();
     engine_->Frame(dt, realDt);
-    stats_.Add(MillisecondsSince(start));
+    loopStats_.Add(MillisecondsSince(start));
     recorder_->AfterFrame();
     ++frames_;
 }
@@ -162,7 +162,9 @@ int GameApp::Run() {
             // A stall (window dragged, debugger) must not become one giant simulation step.
             RunFrame(std::min(realDt, 0.1f), realDt);
         }
+        // The software rasteriser draws inside the swap, so the frame's cost ends after it.
         if (window_) window_->SwapBuffers();
+        stats_.Add(MillisecondsSince(now));
         if (firstFrameMs_ < 0) {
             firstFrameMs_ = MillisecondsSince(startedAt_);
             audio_->Open();
@@ -185,7 +187,7 @@ void GameApp::Finish() {
 
 void GameApp::WriteReport() const {
     if (options_.reportFile.empty()) return;
-    std::string json = recorder_->ToJson(frames_, stats_, firstFrameMs_);
+    std::string json = recorder_->ToJson(frames_, stats_, loopStats_, firstFrameMs_);
     if (!WriteWholeFile(options_.reportFile, json))
         Logf("report not written to '%s'", options_.reportFile.c_str());
 }

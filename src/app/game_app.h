@@ -34,7 +34,6 @@ class GameApp {
     /// One headless frame of the configured frame time (script and autopilot included).
     void StepHeadless() { RunFrame(options_.dt, options_.dt); }
     Engine& GetEngine() { return *engine_; }
-    const FrameStats& Stats() const { return stats_; }
 
   private:
     bool Prepare();
@@ -50,7 +49,8 @@ class GameApp {
     std::optional<ScriptPlayer> script_;
     std::unique_ptr<class Autopilot> autopilot_;
     std::unique_ptr<class RunRecorder> recorder_;
-    FrameStats stats_;
+    FrameStats stats_;      // whole frames: loop, drawing and the swap
+    FrameStats loopStats_;  // the frame loop alone
     long long frames_ = 0;
     std::chrono::steady_clock::time_point startedAt_;
     double firstFrameMs_ = -1;  // from start-up to the first frame on screen

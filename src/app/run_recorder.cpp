@@ -102,7 +102,7 @@ void RunRecorder::AfterFrame() {
 }
 
 std::string RunRecorder::ToJson(long long frames, const FrameStats& stats,
-                                double firstFrameMs) const {
+                                const FrameStats& loopStats, double firstFrameMs) const {
     using nlohmann::json;
     json j;
     j["frames"] = frames;
@@ -128,8 +128,12 @@ std::string RunRecorder::ToJson(long long frames, const FrameStats& stats,
     json changes = json::array();
     for (const auto& c : changes_) changes.push_back({{"t", c.t}, {"state", StateName(c.state)}});
     j["stateChanges"] = changes;
-    j["frameMs"] = {
-        {"p50", stats.Quantile(0.5)}, {"p99", stats.Quantile(0.99)}, {"max", stats.Max()}};
+    auto figures = [](const FrameStats& s) {
+        return json{{"p50", s.Quantile(0.5)}, {"p99", s.Quantile(0.99)}, {"max", s.Max()}};
+    };
+    // The whole frame, swap included; and the frame loop's own part of it.
+    j["frameMs"] = figures(stats);
+    j["frameLoopMs"] = figures(loopStats);
     j["peakRssMb"] = PeakRssMegabytes();
     if (firstFrameMs >= 0) j["firstFrameMs"] = firstFrameMs;
     return j.dump(2) + "\n";

@@ -21,9 +21,11 @@ class RunRecorder {
 
     /// Samples what may be gone by exit (pool sizes of the scene's controller).
     void AfterFrame();
-    /// The report as JSON. `firstFrameMs` is the time from start-up to the first frame on
-    /// screen (negative when nothing was shown).
-    std::string ToJson(long long frames, const FrameStats& stats, double firstFrameMs) const;
+    /// The report as JSON. `stats` holds whole frames (swap included), `loopStats` the frame
+    /// loop alone; `firstFrameMs` is the time from start-up to the first frame on screen
+    /// (negative when nothing was shown).
+    std::string ToJson(long long frames, const FrameStats& stats, const FrameStats& loopStats,
+                       double firstFrameMs) const;
 
     /// Notes a state change at the current game time (subscribed to GameStateChanged).
     void RecordState(GameState state);

@@ -60,7 +60,8 @@ TEST_F(GameAppTest, AutopilotPlaysTenMinutesOfRunsAndReportsThem) {
     EXPECT_NEAR(r["gameSeconds"].get<double>(), 600.0, 0.01);
     EXPECT_EQ(r["scene"], "Gameplay");
     for (const char* key : {"state", "score", "bestScore", "coins", "health", "maxHealth",
-                            "segmentsLaid", "pools", "stateChanges", "frameMs", "peakRssMb"})
+                            "segmentsLaid", "pools", "stateChanges", "frameMs", "frameLoopMs",
+                            "peakRssMb"})
         EXPECT_TRUE(r.contains(key)) << key;
     // Several whole runs: each death offers the revive, the bot skips it, and restarts.
     int playing = 0, gameOvers = 0;
