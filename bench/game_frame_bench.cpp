@@ -12,7 +12,8 @@
 // the frame loop alone; the CPU time of all threads per frame (steadier than wall time on a
 // shared machine); the draw calls per frame; every frame over 33 ms after the first second;
 // the time to the first frame on screen and the peak resident memory.
-// LR_BENCH_PNG=<file> keeps the last frame.
+// LR_BENCH_PNG=<file> keeps the last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
+// screen, 1.5 s after it appears, as <prefix>-<frame>.png.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -62,6 +63,17 @@ Quantiles Of(std::vector<double> v) {
         return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
     };
     return {at(0.5), at(0.99), v.back()};
+}
+
+void SaveFrame(Engine& engine, const std::string& path) {
+    std::vector<uint8_t> png =
+        EncodePng(ScreenCapture::ReadFramebuffer(static_cast<int>(engine.ScreenSize().x),
+                                                 static_cast<int>(engine.ScreenSize().y)),
+                  PngChannels::Rgb);
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(png.data(), 1, png.size(), file);
+        std::fclose(file);
+    }
 }
 
 const char* const kScreenNames[] = {"home", "play", "revive", "game over"};
@@ -129,7 +141,7 @@ int main(int argc, char** argv) {
     Autopilot autopilot(*engine, pauses);
     if (!engine->LoadSceneNow("Gameplay")) return 1;
 
-    std::vector<double> total, loop, byScreen[4];
+    std::vector<double> total, loop, byScreen[4], loopByScreen[4];
     struct Spike {
         int frame;
         double ms;
@@ -138,7 +150,10 @@ int main(int argc, char** argv) {
     std::vector<Spike> spikes;
     double drawCalls = 0, firstFrameMs = 0;
     const float dt = 1.0f / 60.0f;
-    double cpuAtStart = 0, playingSince = -1;
+    double cpuAtStart = 0, playingSince = -1, screenSince = 0;
+    int lastScreen = -1;
+    bool shotTaken = false;
+    const char* shots = std::getenv("LR_BENCH_SHOTS");
     for (int f = 0; f < warmup + frames; ++f) {
         if (f == warmup) cpuAtStart = ProcessCpuMs();
         GameManager* gm = GameManager::Instance.Get();
@@ -169,6 +184,16 @@ int main(int argc, char** argv) {
         drawCalls += render.DrawCallsLastFrame();
         int screen = static_cast<int>(state);
         byScreen[screen].push_back(ms);
+        loopByScreen[screen].push_back(Ms(start, looped));
+        if (screen != lastScreen) {
+            lastScreen = screen;
+            screenSince = now;
+            shotTaken = false;
+        }
+        if (shots && !shotTaken && now - screenSince >= 1.5) {
+            shotTaken = true;
+            SaveFrame(*engine, std::string(shots) + "-" + std::to_string(f) + ".png");
+        }
         if (ms > 33.0 && f >= 60) spikes.push_back({f, ms, screen});
     }
 
@@ -180,10 +205,12 @@ int main(int argc, char** argv) {
     std::printf("  frame + swap wait: median %6.2f ms  p99 %6.2f ms  max %6.2f ms (%d frames)\n",
                 t.p50, t.p99, t.max, frames);
     for (int s = 0; s < 4; ++s) {
-        Quantiles q = Of(byScreen[s]);
-        std::printf("  %-17s median %6.2f ms  p99 %6.2f ms  max %6.2f ms (%zu frames)\n",
-                    (std::string(kScreenNames[s]) + ":").c_str(), q.p50, q.p99, q.max,
-                    byScreen[s].size());
+        Quantiles q = Of(byScreen[s]), ql = Of(loopByScreen[s]);
+        std::printf(
+            "  %-17s median %6.2f ms  p99 %6.2f ms  max %6.2f ms (%zu frames; loop "
+            "alone median %.2f ms)\n",
+            (std::string(kScreenNames[s]) + ":").c_str(), q.p50, q.p99, q.max, byScreen[s].size(),
+            ql.p50);
     }
     std::printf("  frame loop alone:  median %6.2f ms  p99 %6.2f ms  max %6.2f ms\n", l.p50, l.p99,
                 l.max);
@@ -196,16 +223,7 @@ int main(int argc, char** argv) {
                     kScreenNames[spikes[i].screen]);
     std::printf("\n");
 
-    if (const char* path = std::getenv("LR_BENCH_PNG")) {
-        std::vector<uint8_t> png =
-            EncodePng(ScreenCapture::ReadFramebuffer(static_cast<int>(engine->ScreenSize().x),
-                                                     static_cast<int>(engine->ScreenSize().y)),
-                      PngChannels::Rgb);
-        if (FILE* file = std::fopen(path, "wb")) {
-            std::fwrite(png.data(), 1, png.size(), file);
-            std::fclose(file);
-        }
-    }
+    if (const char* path = std::getenv("LR_BENCH_PNG")) SaveFrame(*engine, path);
 
     PreferenceStore::Instance().Save();
     engine.reset();
