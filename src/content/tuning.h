@@ -51,7 +51,8 @@ inline constexpr int kLimitTurningAngle = 25;
 inline constexpr Vec3 kCameraOffset{0.0f, 10.0f, -14.5f};
 inline constexpr float kCameraPitch = 20.0f;
 inline constexpr float kCameraFieldOfView = 72.0f;
-inline constexpr float kCameraFarClip = 260.0f;
+/// At the fog's end: beyond it everything is the fog's colour, which the sky repeats.
+inline constexpr float kCameraFarClip = 190.0f;
 /// The follow lags the car by about speed × smoothTime: a tight follow keeps the car low on the
 /// screen at every speed (2.4 units behind at 40 units/s, 4.8 at 80).
 inline constexpr float kCameraSmoothTime = 0.06f;

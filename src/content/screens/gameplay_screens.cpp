@@ -5,6 +5,7 @@
 #include "content/screens/screen_widgets.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/scene_dimmer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_handler.h"
 #include "platform/ui/canvas.h"
@@ -39,6 +40,9 @@ constexpr Vec2 kGroupHidden{0, -220};
 // box, a landscape one (wide window) may use the room beside the button column.
 constexpr Vec2 kPictureBox{292, 520};
 constexpr Vec2 kPictureFitBox{560, 520};
+// How bright the road stays behind the revive offer and behind the home / game-over panel.
+constexpr float kReviveBrightness = 0.42f;
+constexpr float kMenuBrightness = 0.62f;
 // Seconds between the restart press and the reload, so the button's click is heard.
 constexpr float kRestartDelay = 0.2f;
 
@@ -135,7 +139,7 @@ void Builder::Revive() {
     SceneObject& panel = kit_.Stretch(canvas_, "ReviveUI");
     panel.GetComponent<UiRect>()->blocksInput = true;
     revive_.reviveUI = &panel;
-    kit_.Stretch(panel, "Dim").AddComponent<UiImage>(Color::Black().WithAlpha(0.6f));
+    panel.AddComponent<SceneDimmer>(kReviveBrightness);
 
     kit_.Label(panel, "Title", kCentre, {0, 330}, {660, 120}, "CONTINUE?",
                {.size = 88, .color = kYellow, .outline = 6});
@@ -174,7 +178,7 @@ void Builder::Revive() {
 void Builder::Menu() {
     SceneObject& panel = kit_.Stretch(canvas_, "GameOverUI");
     menu_.gameOverUI = &panel;
-    kit_.Stretch(panel, "Dim").AddComponent<UiImage>(Color::Black().WithAlpha(0.16f));
+    panel.AddComponent<SceneDimmer>(kMenuBrightness);
 
     // Title with its tagline (the tagline is part of the title and hides with it).
     UiText& title = kit_.Label(panel, "GameNameTxt", kCentre, {0, 390}, {700, 170}, "Lanerush",

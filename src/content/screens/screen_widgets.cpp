@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/screens/button_painter.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
@@ -13,10 +14,6 @@ namespace lr {
 namespace {
 
 constexpr int kIconPixels = 128;
-
-Color Shade(Color c, float f) {
-    return {c.r * f, c.g * f, c.b * f, c.a};
-}
 
 UiRect& StretchRect(SceneObject& object, Vec2 inset = {0, 0}, Vec2 offset = {0, 0}) {
     UiRect& rect = object.AddComponent<UiRect>();
@@ -79,41 +76,21 @@ ButtonParts ScreenWidgets::Button(SceneObject& parent, std::string name, Vec2 an
                                   Vec2 size, Color base, float radius,
                                   ButtonHandler onClick) {
     SceneObject& root = Node(parent, std::move(name), anchor, pos, size);
-    float h = size.y;
-    float edge = std::max(3.0f, h * 0.035f);
-    float lip = std::max(6.0f, h * 0.08f);
+    ButtonLook look = ButtonLook::For(size, radius);
 
-    // Layers from the bottom: soft shadow, dark rim, darker lip, the face, a gloss on the face.
-    SceneObject& shadow = scene_.CreateObject("Shadow", &root);
-    StretchRect(shadow, {-4, 0}, {0, -6});
-    shadow.AddComponent<UiImage>(Color::Black().WithAlpha(0.28f)).cornerRadius = radius + 2;
-
-    SceneObject& rim = scene_.CreateObject("Rim", &root);
-    StretchRect(rim);
-    rim.AddComponent<UiImage>(Shade(base, 0.42f)).cornerRadius = radius;
-
-    SceneObject& lipObject = scene_.CreateObject("Lip", &root);
-    StretchRect(lipObject, {edge * 2, edge * 2});
-    lipObject.AddComponent<UiImage>(Shade(base, 0.72f)).cornerRadius = radius - edge;
+    // Shadow, rim, lip, face and gloss are painted into one picture: one quad to blend instead
+    // of five stacked ones.
+    SceneObject& body = scene_.CreateObject("Body", &root);
+    StretchRect(body, {-2 * ButtonLook::kMargin, -2 * ButtonLook::kMargin});
+    UiImage& bodyImage = body.AddComponent<UiImage>();
+    bodyImage.sprite = std::make_shared<Texture>(PaintButton(look, base));
+    bodyImage.sprite->wrap = TextureWrap::Clamp;
 
     SceneObject& face = scene_.CreateObject("Face", &root);
-    StretchRect(face, {edge * 2, edge * 2 + lip}, {0, lip * 0.5f});
-    UiImage& faceImage = face.AddComponent<UiImage>(base);
-    faceImage.cornerRadius = radius - edge;
-
-    float faceH = h - edge * 2 - lip;
-    float glossInset = std::min(radius * 0.6f, size.x * 0.2f);
-    SceneObject& gloss = scene_.CreateObject("Gloss", &face);
-    UiRect& glossRect = gloss.AddComponent<UiRect>();
-    glossRect.anchorMin = {0, 1};
-    glossRect.anchorMax = {1, 1};
-    glossRect.pivot = {0.5f, 1};
-    glossRect.sizeDelta = {-glossInset * 2, faceH * 0.4f};
-    glossRect.anchoredPosition = {0, -faceH * 0.07f};
-    gloss.AddComponent<UiImage>(Color::White().WithAlpha(0.22f)).cornerRadius = faceH * 0.2f;
+    StretchRect(face, {look.edge * 2, look.edge * 2 + look.lip}, {0, look.lip * 0.5f});
 
     UiButton& button = root.AddComponent<UiButton>(std::move(onClick));
-    button.targetImage = &faceImage;
+    button.targetImage = &bodyImage;
     button.pressedColor = {0.8f, 0.8f, 0.8f, 1};
     button.disabledColor = {0.72f, 0.72f, 0.76f, 1};
     return {root, face, button};

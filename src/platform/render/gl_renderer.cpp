@@ -37,6 +37,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
 
 bool GlRenderer::Init() {
     device_ = std::make_unique<GlDevice>();
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    flushEachBatch_ = rendererName && std::strstr(rendererName, "llvmpipe");
     for (int textured = 0; textured < 2; ++textured)
         for (int pixelFog = 0; pixelFog < 2; ++pixelFog)
             if (!BuildMeshProgram(meshPrograms_[textured][pixelFog], textured, pixelFog))
@@ -187,8 +189,8 @@ void GlRenderer::DrawSky(const RenderView& view, const RenderSettings& settings)
     Mat4 inverse = view.viewProjection.Inverse();
     glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, inverse.Data());
     SetVec3(sky_.Uniform("uCameraPosition"), view.position);
-    SetColor3(sky_.Uniform("uTop"), settings.skyTopColor);
-    SetColor3(sky_.Uniform("uHorizon"), settings.skyHorizonColor);
+    SetColor3(sky_.Uniform("uTop"), settings.skyTopColor * brightness_);
+    SetColor3(sky_.Uniform("uHorizon"), settings.skyHorizonColor * brightness_);
     // Rows wholly below the horizon would only repeat the clear colour: skip them when the
     // horizon runs across the screen (elevation rising row by row).
     int firstRow = 0;
@@ -221,7 +223,9 @@ void GlRenderer::SetSceneUniforms(const GlProgram& program, const RenderView& vi
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.Data());
     SetVec3(program.Uniform("uCameraPosition"), view.position);
     SetVec3(program.Uniform("uCameraForward"), view.forward);
-    SetColor3(program.Uniform("uFogColor"), settings.fogColor);
+    // The fog colour carries the brightness; the shaders scale the rest.
+    SetColor3(program.Uniform("uFogColor"), settings.fogColor * brightness_);
+    glUniform1f(program.Uniform("uBrightness"), brightness_);
     if (lit) {
         Vec3 toLight = (-settings.lightDirection).Normalized();
         if (toLight.LengthSquared() == 0) toLight = Vec3::Up();
@@ -293,6 +297,7 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
         glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
         ++drawCalls_;
+        if (flushEachBatch_) glFlush();
     }
 }
 
@@ -336,7 +341,7 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
                            const RenderQueue& queue, const std::vector<DynamicBatch>& dynamic,
                            size_t dynamicCount) {
     // The sky skips what lies below the horizon: the clear colour stands in for it.
-    Clear(settings.skyHorizonColor);
+    Clear(settings.skyHorizonColor * brightness_);
 
     const auto& instances = queue.Instances();
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

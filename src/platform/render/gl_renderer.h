@@ -38,6 +38,9 @@ class GlRenderer {
     /// (batches without vertices are skipped).
     void DrawScene(const RenderView& view, const RenderSettings& settings, const RenderQueue& queue,
                    const std::vector<DynamicBatch>& dynamic, size_t dynamicCount);
+    /// Scales the colour of everything DrawScene draws (1 = as lit, 0 = black): a dimmed world
+    /// behind a menu panel at no extra fill. Kept until changed.
+    void SetSceneBrightness(float brightness) { brightness_ = Clamp01(brightness); }
     /// Leaves the state overlays expect: full viewport, no depth test or culling, straight
     /// alpha blending, texture unit 0 active, no program or vertex array bound.
     void PrepareOverlay();
@@ -85,6 +88,11 @@ class GlRenderer {
     } dynamicUniforms_{};
     int width_ = 0, height_ = 0;
     int drawCalls_ = 0;
+    float brightness_ = 1.0f;
+    // The software rasteriser starts its threads on a batch only when the commands are
+    // flushed: flushing after each 3D batch lets them work while the next batch is queued.
+    // A phone GPU pays for every mid-frame flush, so only llvmpipe gets them.
+    bool flushEachBatch_ = false;
     bool reportedError_ = false;
 };
 

@@ -31,6 +31,7 @@ uniform float uUnlit;
 uniform vec3 uFog;  // start, 1 / (end - start), strength (0 = off)
 uniform vec3 uFogColor;
 uniform float uAdditive;
+uniform float uBrightness;  // the fog colour comes already scaled by it
 out vec4 vColor;
 #ifdef TEXTURED
 uniform vec2 uUvScale;
@@ -51,7 +52,8 @@ void main() {
     vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
     vec3 light = mix(ambient + uLightColor * diffuse, vec3(1.0), uUnlit);
     vec4 color = aColor * iColor;
-    vec3 lit = color.rgb * light;
+    vec3 lit = color.rgb * light * uBrightness;
+    vec3 emission = iEmission.rgb * uBrightness;
     float depth = dot(world.xyz - uCameraPosition, uCameraForward);
 #ifdef PIXEL_FOG
     vFog = mix(-1.0, (depth - uFog.x) * uFog.y, uFog.z);
@@ -63,10 +65,10 @@ void main() {
     vec3 fogged = uFogColor * (fog * (1.0 - uAdditive));
 #ifdef TEXTURED
     vColor = vec4(lit * (1.0 - fog), color.a);
-    vAdd = iEmission.rgb * (1.0 - fog) + fogged;
+    vAdd = emission * (1.0 - fog) + fogged;
     vUv = aUv * uUvScale;
 #else
-    vColor = vec4((lit + iEmission.rgb) * (1.0 - fog) + fogged, color.a);
+    vColor = vec4((lit + emission) * (1.0 - fog) + fogged, color.a);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -140,6 +142,7 @@ uniform vec3 uCameraForward;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 uniform float uAdditive;
+uniform float uBrightness;
 out highp vec2 vUv;
 out vec4 vColor;
 out vec3 vAdd;
@@ -147,7 +150,7 @@ void main() {
     vUv = aUv;
     float depth = dot(aPosition - uCameraPosition, uCameraForward);
     float fog = clamp((depth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-    vColor = vec4(aColor.rgb * (1.0 - fog), aColor.a);
+    vColor = vec4(aColor.rgb * ((1.0 - fog) * uBrightness), aColor.a);
     vAdd = uFogColor * (fog * (1.0 - uAdditive));
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }

@@ -9,6 +9,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/render_view.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene_dimmer.h"
 
 namespace lr {
 
@@ -43,6 +44,13 @@ void RenderSystem::OnRender(Engine& engine) {
         renderer_ = GlRenderer::Create();
         glUnavailable_ = !renderer_;
     }
+    float wanted = 1.0f;
+    for (const SceneDimmer* dimmer : scene.Extension<LiveList<SceneDimmer>>().Items())
+        wanted = std::min(wanted, Clamp01(dimmer->brightness));
+    float step = std::min(engine.Time().realDeltaTime, 0.1f) / kDimFadeSeconds;
+    brightness_ = wanted < brightness_ ? std::max(wanted, brightness_ - step)
+                                       : std::min(wanted, brightness_ + step);
+
     bool draw = renderer_ && SDL_GL_GetCurrentContext();
     dynamic_.Run(scene, engine.Time().deltaTime, camera && draw ? &cameraView : nullptr);
     if (!draw) return;
@@ -52,6 +60,7 @@ void RenderSystem::OnRender(Engine& engine) {
         height = std::max(1, static_cast<int>(size.y));
     const RenderSettings& settings = scene.Extension<RenderSettings>();
     renderer_->BeginFrame(width, height);
+    renderer_->SetSceneBrightness(brightness_);
     if (camera) {
         queue_.Build(scene.Extension<LiveList<lr::Renderer>>().Items(),
                      Frustum(view.viewProjection), view.position, view.forward);

@@ -36,6 +36,11 @@ class RenderSystem final : public FrameSystem {
     /// The GL renderer once a frame was drawn on a context, else nullptr (overlays use it for
     /// texture uploads and draw-call counting).
     GlRenderer* Renderer() { return renderer_.get(); }
+    /// Seconds the scene takes to ease to the brightness its live SceneDimmers ask for.
+    static constexpr float kDimFadeSeconds = 0.3f;
+    /// The brightness the 3D scene was drawn with last (1 = as lit). Kept across scene loads,
+    /// so a new scene fades in from the dimmed one.
+    float SceneBrightness() const { return brightness_; }
     /// What the last frame drew: batches of the visible renderers.
     const RenderQueue& Queue() const { return queue_; }
 
@@ -46,6 +51,7 @@ class RenderSystem final : public FrameSystem {
     DynamicBatcher dynamic_;
     std::vector<OverlayDrawer*> overlays_;
     std::vector<OverlayDrawer*> overlaysCopy_;
+    float brightness_ = 1.0f;
 };
 
 }  // namespace lr

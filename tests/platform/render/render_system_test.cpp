@@ -7,6 +7,7 @@
 #include "platform/image/png.h"
 #include "platform/render/dynamic_drawable.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/scene_dimmer.h"
 #include "render_fixture.h"
 
 namespace lr {
@@ -41,6 +42,36 @@ TEST_F(RenderSystemTest, SkyFadesFromHorizonColourToTopColour) {
     // Looking level, everything below the horizon shows the horizon colour.
     EXPECT_LT(ColorDistance(PixelAt(frame, 5, frame.height - 1), Settings().skyHorizonColor),
               0.06f);
+}
+
+TEST_F(RenderSystemTest, LiveDimmersDarkenSceneAndSkyGraduallyAndTheDarkestWins) {
+    AddCamera();
+    AddBox({0, 0, 6}, {0.8f, 0.6f, 0.4f});
+    Image lit = RenderFrame();
+    ASSERT_TRUE(lit.IsValid());
+    SceneObject& menu = GetScene().CreateObject("Menu");
+    menu.AddComponent<SceneDimmer>(0.5f);
+    SceneObject& offer = GetScene().CreateObject("Offer");
+    offer.AddComponent<SceneDimmer>(0.25f);
+    offer.SetActive(false);
+
+    RenderFrame();
+    EXPECT_GT(render.SceneBrightness(), 0.9f);  // eases, no jump
+    for (int i = 0; i < 30; ++i) RenderFrame();
+    EXPECT_FLOAT_EQ(render.SceneBrightness(), 0.5f);
+    offer.SetActive(true);
+    Image dim;
+    for (int i = 0; i < 30; ++i) dim = RenderFrame();
+    EXPECT_FLOAT_EQ(render.SceneBrightness(), 0.25f);
+    for (auto [x, y] : {std::pair{lit.width / 2, lit.height / 2}, std::pair{lit.width / 2, 0}}) {
+        float before = Brightness(PixelAt(lit, x, y)), after = Brightness(PixelAt(dim, x, y));
+        EXPECT_NEAR(after, before * 0.25f, 0.03f) << x << "," << y;
+    }
+
+    menu.SetActive(false);
+    offer.SetActive(false);
+    for (int i = 0; i < 30; ++i) RenderFrame();
+    EXPECT_FLOAT_EQ(render.SceneBrightness(), 1.0f);
 }
 
 TEST_F(RenderSystemTest, LitFaceIsBrighterThanAmbientOnlyAndKeepsItsColour) {
