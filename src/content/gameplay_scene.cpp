@@ -18,6 +18,7 @@
 #include "platform/render/renderer.h"
 #include "player/player_controller.h"
 #include "road/camera_controller.h"
+#include "road/camera_framing.h"
 #include "road/object_reseter.h"
 
 namespace lr {
@@ -145,6 +146,8 @@ void BuildCamera(Scene& scene) {
     camera.nearClip = 0.5f;
     camera.farClip = tuning::kCameraFarClip;
     object.AddComponent<CameraController>().smoothTime = tuning::kCameraSmoothTime;
+    CameraFraming& framing = object.AddComponent<CameraFraming>();
+    framing.frameHalfWidth = tuning::kCameraFrameHalfWidth;
 }
 
 void BuildRecycler(Scene& scene) {

@@ -51,6 +51,8 @@ inline constexpr int kLimitTurningAngle = 25;
 inline constexpr Vec3 kCameraOffset{0.0f, 10.0f, -14.5f};
 inline constexpr float kCameraPitch = 20.0f;
 inline constexpr float kCameraFieldOfView = 72.0f;
+/// Kept in view at the car's depth on every screen shape: the guard rails and a little beyond.
+inline constexpr float kCameraFrameHalfWidth = road_layout::kRailX + 0.8f;
 /// At the fog's end: beyond it everything is the fog's colour, which the sky repeats.
 inline constexpr float kCameraFarClip = 190.0f;
 /// The follow lags the car by about speed × smoothTime: a tight follow keeps the car low on the

@@ -329,6 +329,50 @@ TEST_F(ContentScene, RunStreamsTheRoadAndRetiresWhatThePlayerPassed) {
     EXPECT_GT(gm_->listCarControl.size(), 0u);
 }
 
+TEST_F(ContentScene, CameraFramesBothRailsAndTheCarAtEitherWallOnEveryScreenShape) {
+    gm_->PlayingGame();
+    Step(90);  // up to speed, so the follow lags as it does in play
+    PlayerController& player = *PlayerController::Instance.Get();
+    Camera& camera = *Camera::Main(GetScene());
+    Bounds car = player.Object().GetComponent<Renderer>()->WorldBounds();
+    struct Case {
+        const char* shape;
+        Vec2 size;
+    };
+    const Case cases[] = {{"9:21", {540, 1260}}, {"9:16", {720, 1280}}, {"3:4", {768, 1024}},
+                          {"1:1", {900, 900}},   {"16:9", {1280, 720}}, {"21:9", {1680, 720}}};
+    float portraitDolly = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        engine_->SetScreenSize(c.size);
+        Step(1);
+        car.center.z = player.Object().Position().z;
+        if (c.size.x / c.size.y < 0.5f) portraitDolly = -camera.lensOffset.z;
+        auto inView = [&](Vec3 p) {
+            Vec3 v = camera.WorldToViewportPoint(p);
+            return v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+        };
+        for (float side : {-1.0f, 1.0f}) {
+            for (float dz : {-car.extents.z, car.extents.z})
+                EXPECT_TRUE(inView({side * kRailX, kKerbHeight, car.center.z + dz}))
+                    << "rail " << side;
+            // The car against the wall on that side: every corner of its box on screen.
+            Vec3 centre{side * (kAsphaltHalfWidth - car.extents.x), car.center.y, car.center.z};
+            for (float x : {-1.0f, 1.0f})
+                for (float y : {-1.0f, 1.0f})
+                    for (float z : {-1.0f, 1.0f})
+                        EXPECT_TRUE(inView(
+                            centre + Vec3{x * car.extents.x, y * car.extents.y, z * car.extents.z}))
+                            << "car corner " << x << " " << y << " " << z << " at side " << side;
+        }
+        // Wide screens show the road as placed; only narrow ones pull the lens back.
+        if (c.size.x > c.size.y) {
+            EXPECT_FLOAT_EQ(camera.lensOffset.z, 0.0f);
+        }
+    }
+    EXPECT_GT(portraitDolly, 0.0f);
+}
+
 TEST_F(ContentScene, SteeringIntoEitherWallStraightensTheCarBeforeTheRail) {
     Step(3);
     gm_->PlayingGame();

@@ -20,10 +20,15 @@ float Camera::Aspect() const {
     return size.x > 0 && size.y > 0 ? size.x / size.y : 1.0f;
 }
 
+Vec3 Camera::EyePosition() const {
+    const SceneObject& o = Object();
+    return o.Position() + o.Rotation() * lensOffset;
+}
+
 Mat4 Camera::ViewMatrix() const {
     // The world is left-handed (+Z forward); GL's view space looks down -Z, so flip Z.
     const SceneObject& o = Object();
-    Mat4 toLocal = Mat4::Rotation(o.Rotation().Inverse()) * Mat4::Translation(-o.Position());
+    Mat4 toLocal = Mat4::Rotation(o.Rotation().Inverse()) * Mat4::Translation(-EyePosition());
     return Mat4::Scaling({1, 1, -1}) * toLocal;
 }
 

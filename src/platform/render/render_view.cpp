@@ -12,7 +12,7 @@ RenderView RenderView::FromCamera(const Camera& camera) {
     v.viewProjection = v.projection * v.view;
     const SceneObject& o = camera.Object();
     Quat q = o.Rotation();
-    v.position = o.Position();
+    v.position = camera.EyePosition();
     v.forward = q * Vec3::Forward();
     v.right = q * Vec3::Right();
     v.up = q * Vec3::Up();
