@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/audio/alsa_quiet.h"
 #include "platform/core/math.h"
 #include "platform/system/log.h"
 
@@ -59,6 +60,7 @@ bool SdlMixerDevice::Open() {
         Log("Audio: the mixer is already in use by another device; this one stays silent");
         return false;
     }
+    QuietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Logf("Audio: no sound output (%s); the game runs silent", SDL_GetError());
         return false;
