@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "app/script.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     if (!parsed.options) {
         if (!parsed.error.empty()) std::fprintf(stderr, "lanerush: %s\n", parsed.error.c_str());
         std::fputs(lr::UsageText().c_str(), parsed.helpRequested ? stdout : stderr);
+        if (parsed.helpRequested) std::fputs(lr::ScriptActionsHelp().c_str(), stdout);
         return parsed.helpRequested ? 0 : 2;
     }
     lr::GameApp app(*parsed.options);

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "player/data_controller.h"
 #include "player/player_controller.h"
+#include "services/character_manager.h"
 #include "services/coin_manager.h"
 #include "services/score_manager.h"
 #include "services/services_manager.h"
@@ -119,6 +120,10 @@ std::string RunRecorder::ToJson(long long frames, const FrameStats& stats,
     PlayerController* player = PlayerController::Instance.Get();
     j["health"] = player ? player->CurrentHealth() : 0.0f;
     j["maxHealth"] = DataController::Get_Health_Value();
+    j["healthLevel"] = DataController::Get_Health_Level();
+    j["healingLevel"] = DataController::Get_Healing_Level();
+    CharacterManager* catalogue = services ? services->CharacterManager() : nullptr;
+    j["selectedCar"] = catalogue ? catalogue->SelectedIndex() : 0;
     j["segmentsLaid"] = totalSegmentsLaid_ + segmentsLaid_;
     json pools = json::object();
     for (const auto& [name, size] : pools_) pools[name] = size;

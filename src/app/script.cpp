@@ -28,6 +28,18 @@ bool IsKeyName(const std::string& k) {
 
 }  // namespace
 
+std::string ScriptActionsHelp() {
+    return "script actions (--script FILE, one a line, times in game seconds, '#' comments):\n"
+           "  <seconds> tap <ButtonName>\n"
+           "  <seconds> press <x> <y>\n"
+           "  <seconds> release\n"
+           "  <seconds> hold left|right <duration>\n"
+           "  <seconds> drag <x0> <y0> <x1> <y1> <duration>\n"
+           "  <seconds> key <name>\n"
+           "  <seconds> screenshot <file.png>\n"
+           "  <seconds> quit\n";
+}
+
 ScriptParseResult ParseScript(const std::string& text) {
     ScriptParseResult result;
     std::istringstream in(text);
@@ -73,6 +85,17 @@ ScriptParseResult ParseScript(const std::string& text) {
             a.verb = ScriptVerb::Hold;
             a.text = w[2];
             a.x = static_cast<float>(d);
+        } else if (verb == "drag") {
+            double v[5] = {};
+            bool ok = args == 5;
+            for (size_t i = 0; ok && i < 5; ++i) ok = ToNumber(w[2 + i], v[i]);
+            if (!ok || v[4] < 0) return refuse("drag needs x0 y0 x1 y1 and a duration in seconds");
+            a.verb = ScriptVerb::Drag;
+            a.x = static_cast<float>(v[0]);
+            a.y = static_cast<float>(v[1]);
+            a.toX = static_cast<float>(v[2]);
+            a.toY = static_cast<float>(v[3]);
+            a.duration = static_cast<float>(v[4]);
         } else if (verb == "key") {
             if (args != 1 || !IsKeyName(w[2]))
                 return refuse("key needs a key name or one character");

@@ -9,6 +9,9 @@
 //                                       escape, backspace, delete, home, end, space) or type one
 //                                       printable character
 //   <seconds> screenshot <file.png>     capture the frame
+//   <seconds> drag <x0> <y0> <x1> <y1> <seconds>
+//                                       press at (x0, y0), move in a straight line to (x1, y1)
+//                                       over that many game seconds, release there
 //   <seconds> quit
 
 #include <optional>
@@ -17,13 +20,14 @@
 
 namespace lr {
 
-enum class ScriptVerb { Tap, Press, Release, Hold, Key, Screenshot, Quit };
+enum class ScriptVerb { Tap, Press, Release, Hold, Key, Screenshot, Quit, Drag };
 
 struct ScriptAction {
     double time = 0;
     ScriptVerb verb = ScriptVerb::Quit;
-    std::string text;    ///< button name, key name, file, or "left"/"right"
-    float x = 0, y = 0;  ///< press position, or hold duration in x
+    std::string text;                      ///< button name, key name, file, or "left"/"right"
+    float x = 0, y = 0;                    ///< press or drag start position, or hold duration in x
+    float toX = 0, toY = 0, duration = 0;  ///< drag end position and seconds
     int line = 0;
 };
 
@@ -32,6 +36,9 @@ struct ScriptParseResult {
     std::string error;                  ///< "line N: ..." when refused
     bool Ok() const { return error.empty(); }
 };
+
+/// The script actions, one a line, as --help lists them.
+std::string ScriptActionsHelp();
 
 /// Parses a whole script. A malformed line refuses the whole script with its line number.
 ScriptParseResult ParseScript(const std::string& text);

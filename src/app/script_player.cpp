@@ -1,5 +1,7 @@
 #include "app/script_player.h"
 
+#include <algorithm>
+
 #include "platform/system/log.h"
 
 namespace lr {
@@ -37,6 +39,22 @@ void ScriptPlayer::BeforeFrame(double frameTime, Input& input, Vec2 screen) {
         input.FeedPointerUp(holdAt_);
         holdUntil_ = -1;
     }
+    if (dragUntil_ >= 0) {
+        // The pointer follows the line at this frame's time; the frame that reaches the end
+        // holds at the end point and the release goes out with the next frame.
+        double span = dragUntil_ - dragStart_;
+        float k = span > 0
+                      ? static_cast<float>(std::clamp((frameTime - dragStart_) / span, 0.0, 1.0))
+                      : 1.0f;
+        input.FeedPointerMove({dragFrom_.x + (dragTo_.x - dragFrom_.x) * k,
+                               dragFrom_.y + (dragTo_.y - dragFrom_.y) * k});
+        if (k >= 1.0f || frameTime + kEpsilon >= dragUntil_) {
+            input.FeedPointerMove(dragTo_);
+            pendingRelease_ = true;
+            releaseAt_ = dragTo_;
+            dragUntil_ = -1;
+        }
+    }
     while (next_ < actions_.size() && actions_[next_].time <= frameTime + kEpsilon) {
         const ScriptAction& a = actions_[next_++];
         switch (a.verb) {
@@ -71,6 +89,13 @@ void ScriptPlayer::BeforeFrame(double frameTime, Input& input, Vec2 screen) {
                 } else {
                     input.FeedText(a.text);
                 }
+                break;
+            case ScriptVerb::Drag:
+                dragFrom_ = {a.x, a.y};
+                dragTo_ = {a.toX, a.toY};
+                dragStart_ = frameTime;
+                dragUntil_ = frameTime + a.duration;
+                input.FeedPointerDown(dragFrom_);
                 break;
             case ScriptVerb::Screenshot:
                 if (hooks_.screenshot) hooks_.screenshot(a.text);

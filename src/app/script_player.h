@@ -32,7 +32,9 @@ class ScriptPlayer {
     /// Feeds input for the frame that will end at game time `frameTime`.
     void BeforeFrame(double frameTime, Input& input, Vec2 screenSize);
     /// True when every action has run and no press or hold is pending.
-    bool Finished() const { return next_ >= actions_.size() && !pendingRelease_ && holdUntil_ < 0; }
+    bool Finished() const {
+        return next_ >= actions_.size() && !pendingRelease_ && holdUntil_ < 0 && dragUntil_ < 0;
+    }
 
   private:
     std::vector<ScriptAction> actions_;
@@ -43,6 +45,10 @@ class ScriptPlayer {
     std::vector<Key> keysToRelease_;
     double holdUntil_ = -1;
     Vec2 holdAt_;
+    // A drag in progress: the pointer moves from dragFrom_ to dragTo_ over [dragStart_,
+    // dragUntil_].
+    double dragStart_ = 0, dragUntil_ = -1;
+    Vec2 dragFrom_, dragTo_;
 };
 
 }  // namespace lr

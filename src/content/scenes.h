@@ -17,7 +17,7 @@ struct GameContent {
     std::string leaderboardUrl;
 };
 
-/// Registers every scene of the game ("Gameplay", later "Character" and "Upgrade") on `engine`.
+/// Registers every scene of the game ("Gameplay", "Character" and "Upgrade") on `engine`.
 void RegisterScenes(Engine& engine, const GameContent& content);
 
 }  // namespace lr

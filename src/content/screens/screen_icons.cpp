@@ -189,6 +189,24 @@ Image PaintIcon(Icon icon, int size, Color color) {
             d.Poly({{48, 22}, {48, 78}, {86, 50}});
             d.Box(84, 22, 94, 78, 3);
             break;
+        case Icon::Lock:
+            d.Arc(50, 40, 22, 10, 180, 360);
+            d.Line(28, 40, 28, 50, 10);
+            d.Line(72, 40, 72, 50, 10);
+            d.Box(16, 46, 84, 92, 10);
+            d.Erase(true);
+            d.Circle(50, 64, 8);
+            d.Box(46, 64, 54, 80, 2);
+            d.Erase(false);
+            break;
+        case Icon::Check:
+            d.Line(16, 52, 40, 76, 15);
+            d.Line(40, 76, 84, 26, 15);
+            break;
+        case Icon::Plus:
+            d.Box(38, 10, 62, 90, 6);
+            d.Box(10, 38, 90, 62, 6);
+            break;
     }
     return p.TakeImage();
 }

@@ -26,6 +26,9 @@ enum class Icon {
     Video,
     Gift,
     Skip,
+    Lock,
+    Check,
+    Plus,
 };
 
 /// A square `size` x `size` picture of `icon` in `color` on transparency. The coin keeps its

@@ -1,0 +1,45 @@
+#include "content/shop_scenes.h"
+
+#include "content/screens/shop_screens.h"
+#include "content/service_holder.h"
+#include "content/showroom.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "services/character_manager.h"
+#include "services/services_manager.h"
+
+namespace lr {
+namespace {
+
+// The upgrade shop frames the car high on the screen, over the two upgrade cards.
+constexpr ShowroomFraming kUpgradeFraming{{0, 4.4f, -15.5f}, {0, -1.7f, 0}, 40.0f};
+// The carousel keeps the car a little above the middle, between the title and the buttons.
+constexpr ShowroomFraming kCharacterFraming{{0, 3.4f, -14.0f}, {0, -0.2f, 0}, 40.0f};
+
+void ShowSelectedCar(Scene& scene) {
+    ServicesManager* services = ServicesManager::Instance.Get();
+    CharacterManager* catalogue = services ? services->CharacterManager() : nullptr;
+    SceneObject* car = catalogue ? catalogue->Character(catalogue->SelectedIndex()) : nullptr;
+    if (!car) return;
+    SceneObject& shown = scene.Instantiate(*car);
+    shown.SetName("SelectedCar");
+    shown.SetPosition(showroom::kStageCentre);
+    shown.SetEulerAngles({0, showroom::kShowYaw, 0});
+}
+
+}  // namespace
+
+void BuildUpgradeScene(Scene& scene, const GameContent& content) {
+    EnsureServiceHolder(scene, content);
+    BuildShowroom(scene, kUpgradeFraming);
+    ShowSelectedCar(scene);
+    BuildUpgradeScreens(scene);
+}
+
+void BuildCharacterScene(Scene& scene, const GameContent& content) {
+    EnsureServiceHolder(scene, content);
+    BuildShowroom(scene, kCharacterFraming);
+    BuildCharacterScreens(scene);
+}
+
+}  // namespace lr
