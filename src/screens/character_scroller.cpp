@@ -109,7 +109,8 @@ void CharacterScroller::Update() {
     FollowPointer();
     SetText(totalCoinsTxt, std::to_string(Balance()));
     RefreshPrice();
-    if (!(currentCharacter == lastCurrentCharacter)) RefreshButtons();
+    // Without a car (empty catalogue) there is nothing to select or buy.
+    if (!currentCharacter || !(currentCharacter == lastCurrentCharacter)) RefreshButtons();
 }
 
 void CharacterScroller::FollowPointer() {
@@ -207,7 +208,13 @@ Routine CharacterScroller::SnappingAndRotating(float snapDistance) {
         // A snapping time of zero (or less) lands at once.
         float s = speed > 0 ? sign * speed * static_cast<float>(Time().deltaTime) : sign * r;
         s = std::clamp(s, -r, r);
-        MoveAll(s);
+        // The last step takes the centred car exactly onto the centre, whatever rounding the
+        // earlier steps left in the positions.
+        CharacterInfo* current = currentCharacter.Get();
+        if (std::fabs(s) >= r && current)
+            MoveAll(characterPosition.x - current->Object().Position().x);
+        else
+            MoveAll(s);
         moved += s;
         co_await NextFrame{};
     }

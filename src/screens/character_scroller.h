@@ -82,6 +82,13 @@ class CharacterScroller final : public BehaviourOf<CharacterScroller> {
     static void MoveAndScaleCharacter(CharacterInfo& car, Vec3 step);
     void StopRotateCurrentCharacter(bool isResetRotation);
     void StartRotateCurrentCharacter();
+    /// Routine: glides the row by `snapDistance` along X in `snappingTime` (the last step lands
+    /// exactly), then restarts the spin when the centred car changed or was not spinning.
+    Routine SnappingAndRotating(float snapDistance);
+    /// Routine: spins `car` at `rotatingSpeed` without end.
+    Routine RotatingCharacter(Handle<CharacterInfo> car);
+    /// Routine: turns `car` back to `originalAngles` at 180 degrees a second.
+    Routine ResetingCharRotation(Handle<CharacterInfo> car);
 
     // --- Button handlers ------------------------------------------------------------------
     /// Buys the centred car (refused when the balance is short); on success recolours it and
@@ -103,10 +110,6 @@ class CharacterScroller final : public BehaviourOf<CharacterScroller> {
     void RefreshButtons();
     void MoveAll(float dx);
     void Tint(CharacterInfo& car, Color color);
-
-    Routine SnappingAndRotating(float snapDistance);
-    Routine RotatingCharacter(Handle<CharacterInfo> car);
-    Routine ResetingCharRotation(Handle<CharacterInfo> car);
 };
 
 }  // namespace lr

@@ -6,6 +6,7 @@
 
 #include "app/script.h"
 #include "app/script_player.h"
+#include "platform/system/log.h"
 
 namespace lr {
 namespace {
@@ -72,23 +73,31 @@ TEST(Script, ParsesEveryActionAndSortsByTime) {
         "4 key a\n"
         "5 screenshot shot.png\n"
         "\n"
+        "6 drag 600 700 200 710.5 0.3\n"
         "9 quit\n");
     ASSERT_TRUE(r.Ok()) << r.error;
-    ASSERT_EQ(r.actions.size(), 8u);
+    ASSERT_EQ(r.actions.size(), 9u);
     EXPECT_EQ(r.actions[0].verb, ScriptVerb::Press);
     EXPECT_FLOAT_EQ(r.actions[0].y, 20);
     EXPECT_EQ(r.actions[2].verb, ScriptVerb::Tap);
     EXPECT_EQ(r.actions[2].text, "PlayBtn");
     EXPECT_EQ(r.actions[3].verb, ScriptVerb::Hold);
     EXPECT_FLOAT_EQ(r.actions[3].x, 0.5f);
+    const ScriptAction& drag = r.actions[7];
+    EXPECT_EQ(drag.verb, ScriptVerb::Drag);
+    EXPECT_EQ((Vec2{drag.x, drag.y}), (Vec2{600, 700}));
+    EXPECT_EQ((Vec2{drag.toX, drag.toY}), (Vec2{200, 710.5f}));
+    EXPECT_FLOAT_EQ(drag.duration, 0.3f);
     EXPECT_EQ(r.actions.back().verb, ScriptVerb::Quit);
 }
 
 TEST(Script, RefusesAMalformedLineWithItsNumber) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1 tap A\nx tap B\n", "line 2"},  {"1 tap\n", "line 1"},   {"1 hold up 2\n", "line 1"},
-        {"0 tap A\n\n3 jump\n", "line 3"}, {"-1 quit\n", "line 1"}, {"1 key nosuchkey\n", "line 1"},
-        {"1 press 5\n", "line 1"},
+        {"1 tap A\nx tap B\n", "line 2"},  {"1 tap\n", "line 1"},
+        {"1 hold up 2\n", "line 1"},       {"0 tap A\n\n3 jump\n", "line 3"},
+        {"-1 quit\n", "line 1"},           {"1 key nosuchkey\n", "line 1"},
+        {"1 press 5\n", "line 1"},         {"1 drag 1 2 3 4\n", "line 1"},
+        {"1 drag 1 2 3 4 -1\n", "line 1"}, {"2 drag 1 2 3 four 1\n", "line 1"},
     };
     for (auto& [text, where] : cases) {
         ScriptParseResult r = ParseScript(text);
@@ -136,6 +145,43 @@ TEST(ScriptPlayer, HoldKeepsTheHalfOfTheScreenDownForItsDuration) {
         }
     }
     EXPECT_EQ(held, 30);  // half a second of frames
+}
+
+TEST(ScriptPlayer, DragMovesAlongTheLineInGameTimeAndReleasesAtTheEnd) {
+    ScriptPlayer player(ParseScript("0.5 drag 600 700 200 500 0.5\n").actions, {});
+    Input input;
+    std::vector<Vec2> held;
+    bool released = false;
+    for (int i = 1; i <= 120 && !released; ++i) {
+        player.BeforeFrame(i / 60.0, input, {720, 1280});
+        input.BeginFrame();
+        if (input.PointerPressed()) {
+            EXPECT_EQ(input.PointerPosition(), (Vec2{600, 700}));
+        }
+        if (input.PointerHeld()) held.push_back(input.PointerPosition());
+        released = input.PointerReleased();
+    }
+    ASSERT_TRUE(released);
+    EXPECT_EQ(input.PointerPosition(), (Vec2{200, 500}));
+    EXPECT_TRUE(player.Finished());
+    // Pressed at 0.5 s, at the end point 0.5 s later, released the frame after.
+    ASSERT_EQ(held.size(), 31u);
+    EXPECT_NEAR(held[15].x, 400, 0.5f);
+    EXPECT_NEAR(held[15].y, 600, 0.5f);
+    EXPECT_EQ(held.back(), (Vec2{200, 500}));
+}
+
+TEST(ScriptPlayer, TappingAButtonThatIsNotShownLogsOneLineAndGoesOn) {
+    ScriptHooks hooks;
+    hooks.buttonCentre = [](const std::string&) -> std::optional<Vec2> { return std::nullopt; };
+    ScriptPlayer player(ParseScript("0 tap UnlockBtn\n0 press 5 6\n").actions, hooks);
+    Input input;
+    ScopedLogCapture logs;
+    player.BeforeFrame(1 / 60.0, input, {720, 1280});
+    input.BeginFrame();
+    ASSERT_EQ(logs.Lines().size(), 1u);
+    EXPECT_NE(logs.Lines()[0].find("UnlockBtn"), std::string::npos);
+    EXPECT_TRUE(input.PointerPressed());
 }
 
 }  // namespace

@@ -8,8 +8,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "core/game_manager.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/preference_store.h"
+#include "player/data_controller.h"
+#include "player/player_controller.h"
+#include "services/character_manager.h"
+#include "services/coin_manager.h"
+#include "services/services_manager.h"
 
 namespace lr {
 namespace {
@@ -109,6 +116,57 @@ TEST_F(GameAppTest, ScriptedTapsStartARunAndSkipTheReviveToGameOver) {
     EXPECT_EQ(states[1], "Playing");
     EXPECT_EQ(states[2], "Revive");
     EXPECT_EQ(states[3], "GameOver");
+}
+
+TEST_F(GameAppTest, ScriptedRunBuysAnUpgradeAndACarThenDrivesIt) {
+    store->SetInt(CoinManager::PPK_COINS, 1000);
+    {
+        std::ofstream script(dir / "shop.txt");
+        script << "0.5 tap UpgradeBtn\n"        // the menu loads the shop 0.5 s later
+                  "1.5 tap UpgradeHealthBtn\n"  // 100 coins: health level 2
+                  "2.0 tap BackBtn\n"
+                  "2.5 tap CharacterBtn\n"
+                  "3.5 drag 500 640 300 640 0.3\n"  // one car along
+                  "4.5 tap SelectBtn\n"             // locked: not on screen
+                  "4.6 tap UnlockBtn\n"             // 250 coins
+                  "5.0 tap SelectBtn\n"
+                  "6.0 tap PlayBtn\n";
+    }
+    Options o = Headless();
+    o.scriptFile = (dir / "shop.txt").string();
+    o.frames = 7 * 60;
+    GameApp app(o);
+    ASSERT_EQ(app.Start(), 0);
+    for (int i = 0; i < o.frames; ++i) app.StepHeadless();
+
+    ServicesManager* services = ServicesManager::Instance.Get();
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(app.GetEngine().GetScene().Name(), "Gameplay");
+    ASSERT_NE(GameManager::Instance.Get(), nullptr);
+    EXPECT_EQ(GameManager::Instance->GameState(), GameState::Playing);
+    EXPECT_EQ(DataController::Get_Health_Level(), 2);
+    EXPECT_EQ(services->CharacterManager()->SelectedIndex(), 1);
+    EXPECT_GE(services->CoinManager()->Coins(), 650);
+    // The player car wears the bought car, with the health of the bought level.
+    PlayerController* player = PlayerController::Instance.Get();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Object().GetComponent<MeshHolder>()->SharedMesh(),
+              services->CharacterManager()->Character(1)->GetComponent<MeshHolder>()->SharedMesh());
+    EXPECT_FLOAT_EQ(player->CurrentHealth(), DataController::ValueAtLevel(2, 30, 100));
+}
+
+TEST_F(GameAppTest, ReportCarriesTheUpgradeLevelsAndTheSelectedCar) {
+    store->SetInt(DataController::Health_Level_PPK, 7);
+    store->SetInt(DataController::Healing_Level_PPK, 3);
+    store->SetInt(CharacterManager::Selected_Character_Key, 2);
+    Options o = Headless();
+    o.frames = 5;
+    GameApp app(o);
+    ASSERT_EQ(app.Run(), 0);
+    nlohmann::json r = Report();
+    EXPECT_EQ(r["healthLevel"], 7);
+    EXPECT_EQ(r["healingLevel"], 3);
+    EXPECT_EQ(r["selectedCar"], 2);
 }
 
 }  // namespace
