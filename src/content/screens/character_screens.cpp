@@ -1,5 +1,3 @@
-#include <functional>
-
 #include "content/gameplay_assets.h"
 #include "content/models/pickup_models.h"
 #include "content/screens/screen_widgets.h"
@@ -76,13 +74,7 @@ SceneObject& BuildCharacterScreens(Scene& scene) {
     scroller.originalAngles = {0, showroom::kShowYaw, 0};
 
     ScreenWidgets kit(scene);
-    Handle<CharacterScroller> handle(&scroller);
-    auto handler = [handle](void (CharacterScroller::*h)()) {
-        return [handle, h] {
-            if (CharacterScroller* s = handle.Get()) (s->*h)();
-        };
-    };
-    AddShopTopBar(kit, root, "GARAGE", handler(&CharacterScroller::BackBtn));
+    AddShopTopBar(kit, root, "GARAGE", ButtonHandler(scroller, &CharacterScroller::BackBtn));
     scroller.totalCoinsTxt = &AddBalancePill(kit, root);
 
     kit.Label(root, "SwipeHint", {0.5f, 0}, {0, 300}, {600, 50}, "\u25C0   SWIPE   \u25B6",
@@ -98,7 +90,7 @@ SceneObject& BuildCharacterScreens(Scene& scene) {
 
     ButtonParts select =
         kit.Button(root, "SelectBtn", {0.5f, 0}, {0, kActionButtonY}, kActionButtonSize, kGreen, 65,
-                   handler(&CharacterScroller::SelectBtn));
+                   ButtonHandler(scroller, &CharacterScroller::SelectBtn));
     kit.IconImage(select.content, Icon::Check, kCentre, {-130, 0}, 70);
     kit.Label(select.content, "Label", kCentre, {40, 0}, {260, 90}, "SELECT",
               {.size = 60, .outline = 4});
@@ -106,7 +98,7 @@ SceneObject& BuildCharacterScreens(Scene& scene) {
 
     ButtonParts unlock =
         kit.Button(root, "UnlockBtn", {0.5f, 0}, {0, kActionButtonY}, kActionButtonSize, kOrange,
-                   65, handler(&CharacterScroller::UnlockBtn));
+                   65, ButtonHandler(scroller, &CharacterScroller::UnlockBtn));
     kit.IconImage(unlock.content, Icon::Lock, kCentre, {-130, 0}, 66);
     kit.Label(unlock.content, "Label", kCentre, {40, 0}, {260, 90}, "UNLOCK",
               {.size = 60, .outline = 4});

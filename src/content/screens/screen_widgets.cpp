@@ -73,8 +73,7 @@ UiImage& ScreenWidgets::IconImage(SceneObject& parent, Icon icon, Vec2 anchor, V
 }
 
 ButtonParts ScreenWidgets::Button(SceneObject& parent, std::string name, Vec2 anchor, Vec2 pos,
-                                  Vec2 size, Color base, float radius,
-                                  ButtonHandler onClick) {
+                                  Vec2 size, Color base, float radius, ButtonHandler onClick) {
     SceneObject& root = Node(parent, std::move(name), anchor, pos, size);
     ButtonLook look = ButtonLook::For(size, radius);
 

@@ -22,7 +22,7 @@ SceneObject& MakeShopCanvas(Scene& scene, const char* name) {
 }
 
 void AddShopTopBar(ScreenWidgets& kit, SceneObject& canvas, const std::string& title,
-                   std::function<void()> onBack) {
+                   ButtonHandler onBack) {
     kit.RoundIconButton(canvas, "BackBtn", {0, 1}, {84, -84}, 104, kRed, Icon::Back,
                         std::move(onBack));
     kit.Label(canvas, "Title", {0.5f, 1}, {0, -190}, {560, 96}, title,

@@ -2,8 +2,9 @@
 // The bar along the top of the two shop screens: the back button, the screen's title and,
 // optionally, the coin balance in a pill.
 
-#include <functional>
 #include <string>
+
+#include "platform/ui/button_handler.h"
 
 namespace lr {
 
@@ -19,7 +20,7 @@ SceneObject& MakeShopCanvas(Scene& scene, const char* name);
 /// Adds the back button (named "BackBtn", calling `onBack`) and `title` along the top of
 /// `canvas`.
 void AddShopTopBar(ScreenWidgets& kit, SceneObject& canvas, const std::string& title,
-                   std::function<void()> onBack);
+                   ButtonHandler onBack);
 
 /// Adds a coin balance pill at the top right of `canvas`; returns its label.
 UiText& AddBalancePill(ScreenWidgets& kit, SceneObject& canvas);

@@ -1,5 +1,3 @@
-#include <functional>
-
 #include "content/screens/screen_widgets.h"
 #include "content/screens/shop_screens.h"
 #include "content/screens/shop_top_bar.h"
@@ -44,8 +42,7 @@ struct CardLook {
     float x;
 };
 
-CardParts Card(ScreenWidgets& kit, SceneObject& canvas, const CardLook& look,
-               std::function<void()> onBuy) {
+CardParts Card(ScreenWidgets& kit, SceneObject& canvas, const CardLook& look, ButtonHandler onBuy) {
     SceneObject& card =
         kit.Node(canvas, look.name + std::string("Card"), {0.5f, 0}, {look.x, kCardY}, kCardSize);
 
@@ -91,19 +88,13 @@ SceneObject& BuildUpgradeScreens(Scene& scene) {
     shop.turningSpeedDisableColor = kHealingDisabled;
 
     ScreenWidgets kit(scene);
-    Handle<UpgradeController> handle(&shop);
-    auto handler = [handle](void (UpgradeController::*h)()) {
-        return [handle, h] {
-            if (UpgradeController* c = handle.Get()) (c->*h)();
-        };
-    };
-    AddShopTopBar(kit, root, "UPGRADES", handler(&UpgradeController::BackBtn));
+    AddShopTopBar(kit, root, "UPGRADES", ButtonHandler(shop, &UpgradeController::BackBtn));
     shop.totalCoinsTxt = &AddBalancePill(kit, root);
 
     CardParts health = Card(
         kit, root,
         {"UpgradeHealthBtn", "HEALTH", "More health to spare", Icon::Heart, kHealthColor, -170},
-        handler(&UpgradeController::UpgradeHealthBtn));
+        ButtonHandler(shop, &UpgradeController::UpgradeHealthBtn));
     shop.healthCoverTrans = &health.coverTrans;
     shop.healthCoverImg = &health.coverImg;
     shop.healthLevelTxt = &health.levelTxt;
@@ -114,7 +105,7 @@ SceneObject& BuildUpgradeScreens(Scene& scene) {
     CardParts healing = Card(kit, root,
                              {"UpgradeTurningSpeedBtn", "HEALING", "Health packs heal more",
                               Icon::Plus, kHealingColor, 170},
-                             handler(&UpgradeController::UpgradeTurningSpeedBtn));
+                             ButtonHandler(shop, &UpgradeController::UpgradeTurningSpeedBtn));
     shop.healingCoverTrans = &healing.coverTrans;
     shop.healingCoverImg = &healing.coverImg;
     shop.healingLevelTxt = &healing.levelTxt;
