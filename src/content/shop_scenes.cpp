@@ -14,7 +14,7 @@ namespace {
 // The upgrade shop frames the car high on the screen, over the two upgrade cards.
 constexpr ShowroomFraming kUpgradeFraming{{0, 4.4f, -15.5f}, {0, -1.7f, 0}, 40.0f};
 // The carousel keeps the car a little above the middle, between the title and the buttons.
-constexpr ShowroomFraming kCharacterFraming{{0, 3.4f, -14.0f}, {0, -0.2f, 0}, 40.0f};
+constexpr ShowroomFraming kCharacterFraming{{0, 3.2f, -13.0f}, {0, 0.5f, 0}, 40.0f};
 
 void ShowSelectedCar(Scene& scene) {
     ServicesManager* services = ServicesManager::Instance.Get();

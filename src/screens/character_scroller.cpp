@@ -279,7 +279,10 @@ void CharacterScroller::UnlockBtn() {
     Tint(*current, unlockColor);
     ShowButton(unlockButton, false);
     ShowButton(selectButon, true);
-    if (SoundManager* sound = SoundService()) sound->PlaySound(sound->unlock, true, 1.0f);
+    if (SoundManager* sound = SoundService()) {
+        sound->PlaySound(sound->unlock, true, 1.0f);
+        sound->PlaySound(sound->coin, true, 1.0f);
+    }
 }
 
 void CharacterScroller::SelectBtn() {

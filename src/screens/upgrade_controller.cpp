@@ -1,5 +1,6 @@
 #include "screens/upgrade_controller.h"
 
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -40,6 +41,14 @@ void SetColor(const Handle<UiImage>& image, Color color) {
 }
 
 }  // namespace
+
+std::string UpgradeController::OneDecimal(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    std::string s = text;
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+    return s;
+}
 
 int UpgradeController::DoubledPrice(int price) {
     constexpr int kMax = std::numeric_limits<int>::max();
@@ -96,6 +105,8 @@ void UpgradeController::Update() {
     SetText(totalCoinsTxt, std::to_string(balance));
     Refresh(Health(), balance);
     Refresh(Healing(), balance);
+    SetText(statsTxt, "MAX HEALTH " + OneDecimal(DataController::Get_Health_Value()) +
+                          "    HEAL +" + OneDecimal(DataController::Get_Healing_Value()));
 }
 
 void UpgradeController::Refresh(const Upgrade& upgrade, int balance) {
@@ -125,6 +136,8 @@ void UpgradeController::Buy(const Upgrade& upgrade) {
     // the frame before that refresh (the other upgrade was just bought): never go below zero.
     if (!coins || coins->Coins() < upgrade.price) return;
     coins->RemoveCoins(upgrade.price);
+    // The till rings only when something was bought; a refused press has the unlock sound alone.
+    if (sound) sound->PlaySound(sound->coin, true, 1.0f);
     upgrade.price = DoubledPrice(upgrade.price);
     upgrade.increase(1);
     isClicking = true;

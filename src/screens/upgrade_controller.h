@@ -2,6 +2,7 @@
 // The upgrade shop: health and healing levels bought with coins at doubling prices.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
@@ -51,6 +52,8 @@ class UpgradeController final : public BehaviourOf<UpgradeController> {
     Handle<UiImage> upgradeHealthButtonImg, upgradeHealingButtonImg;
     Handle<UiRect> healthCoverTrans, healingCoverTrans;
     Handle<UiImage> healthCoverImg, healingCoverImg;
+    /// What the car gets from its levels now: maximum health and healing per pack (optional).
+    Handle<UiText> statsTxt;
 
     /// True while a cover dip runs; blocks both buy handlers.
     bool isClicking = false;
@@ -59,8 +62,8 @@ class UpgradeController final : public BehaviourOf<UpgradeController> {
     UpgradeController(const UpgradeController& other) = default;
 
     // --- Button handlers ------------------------------------------------------------------
-    /// Plays the unlock sound, then buys the next health level unless it is at the limit, a
-    /// dip is running or the balance does not cover the price.
+    /// Plays the unlock sound, then buys the next health level (with the coin sound) unless it
+    /// is at the limit, a dip is running or the balance does not cover the price.
     void UpgradeHealthBtn();
     /// The same for the healing level.
     void UpgradeTurningSpeedBtn();
@@ -71,6 +74,8 @@ class UpgradeController final : public BehaviourOf<UpgradeController> {
     static int DoubledPrice(int price);
     /// `base` doubled once per level above 1 (saturating as DoubledPrice does).
     static int PriceAtLevel(int base, int level);
+    /// `value` rounded to one decimal, without a trailing ".0" (30 -> "30", 31.4 -> "31.4").
+    static std::string OneDecimal(float value);
 
   protected:
     void Start() override;

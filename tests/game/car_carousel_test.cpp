@@ -207,6 +207,7 @@ TEST_F(CarCarousel, UnlockingBuysTheCarAndOffersToSelectIt) {
     EXPECT_FALSE(Shown("UnlockBtn"));
     EXPECT_TRUE(Shown("SelectBtn"));
     EXPECT_EQ(Plays("unlock"), 1);
+    EXPECT_EQ(Plays("coin"), 1);
 }
 
 TEST_F(CarCarousel, UnlockRefusesAShortBalance) {

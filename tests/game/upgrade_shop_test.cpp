@@ -46,6 +46,20 @@ TEST_F(UpgradeShop, FreshInstallSellsBothLevelsAtTheBasePrice) {
     EXPECT_EQ(Text(shop.totalCoinsTxt), std::to_string(Coins().Coins()));
 }
 
+TEST_F(UpgradeShop, TheStatsLineShowsWhatTheLevelsGiveWithoutFloatNoise) {
+    struct Case {
+        int healthLevel, healingLevel;
+        const char* text;
+    };
+    const Case cases[] = {{1, 1, "MAX HEALTH 30    HEAL +5"},
+                          {10, 2, "MAX HEALTH 42.6    HEAL +5.5"},
+                          {50, 50, "MAX HEALTH 98.6    HEAL +29.5"}};
+    for (const Case& c : cases) {
+        Open(c.healthLevel, c.healingLevel, 0);
+        EXPECT_EQ(Text(Shop()->statsTxt), c.text);
+    }
+}
+
 TEST_F(UpgradeShop, PricesAreRebuiltFromTheStoredLevels) {
     Open(4, 2, 0);
     EXPECT_EQ(Shop()->coinToUpgradeHealth, 800);
@@ -108,6 +122,8 @@ TEST_F(UpgradeShop, BuyingHealthAtLevelThreeDoublesThePriceAndDipsTheCover) {
     EXPECT_EQ(Text(shop.healthPriceTxt), "800");
     EXPECT_EQ(Text(shop.healingPriceTxt), "100");
     EXPECT_EQ(Plays("unlock"), 1);
+    EXPECT_EQ(Plays("coin"), 1);
+    EXPECT_EQ(Text(shop.statsTxt), "MAX HEALTH 34.2    HEAL +5");
 
     // The click came in the second frame of the tap; the dip has been running since then.
     float lowest = shop.healthCoverTrans->anchoredPosition.y;
@@ -147,6 +163,7 @@ TEST_F(UpgradeShop, BlockedPurchasesOnlyPlayTheUnlockSound) {
         // The healing upgrade is blocked by the same dip.
         if (c.duringDip) shop.UpgradeTurningSpeedBtn();
         EXPECT_EQ(Plays("unlock"), c.duringDip ? 2 : 1);
+        EXPECT_EQ(Plays("coin"), 0);
         EXPECT_EQ(Coins().Coins(), coins);
         EXPECT_EQ(DataController::Get_Health_Level(), level);
         EXPECT_EQ(DataController::Get_Healing_Level(), 1);

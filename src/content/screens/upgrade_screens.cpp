@@ -90,6 +90,9 @@ SceneObject& BuildUpgradeScreens(Scene& scene) {
     ScreenWidgets kit(scene);
     AddShopTopBar(kit, root, "UPGRADES", ButtonHandler(shop, &UpgradeController::BackBtn));
     shop.totalCoinsTxt = &AddBalancePill(kit, root);
+    UiImage& stats = kit.Box(root, "Stats", {0.5f, 0}, {0, 585}, {560, 58}, kPanel, 29);
+    shop.statsTxt = &kit.Label(stats.Object(), "StatsTxt", kCentre, {0, 0}, {520, 50},
+                               "MAX HEALTH 30    HEAL +5", {.size = 30, .outline = 2});
 
     CardParts health = Card(
         kit, root,
