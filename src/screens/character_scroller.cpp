@@ -107,6 +107,7 @@ void CharacterScroller::Tint(CharacterInfo& car, Color color) {
 
 void CharacterScroller::Update() {
     FollowPointer();
+    FollowArrowKeys();
     SetText(totalCoinsTxt, std::to_string(Balance()));
     RefreshPrice();
     // Without a car (empty catalogue) there is nothing to select or buy.
@@ -143,6 +144,25 @@ void CharacterScroller::FollowPointer() {
         if (CharacterInfo* current = currentCharacter.Get())
             StartRoutine(SnappingAndRotating(characterPosition.x - current->Object().Position().x));
     }
+}
+
+void CharacterScroller::FollowArrowKeys() {
+    // On a desktop the arrow keys step to the neighbouring car, as a short swipe would.
+    Input& input = GetInput();
+    int step = (input.KeyPressed(Key::Right) ? 1 : 0) - (input.KeyPressed(Key::Left) ? 1 : 0);
+    CharacterInfo* current = currentCharacter.Get();
+    if (step == 0 || !current) return;
+    int index = -1;
+    for (size_t i = 0; i < listCharacter.size(); ++i)
+        if (listCharacter[i] == current) index = static_cast<int>(i);
+    int next = index + step;
+    if (index < 0 || next < 0 || next >= static_cast<int>(listCharacter.size())) return;
+    CharacterInfo* target = listCharacter[static_cast<size_t>(next)].Get();
+    if (!target) return;
+    if (isCurrentCharRotating) StopRotateCurrentCharacter(true);
+    lastCurrentCharacter = currentCharacter;
+    currentCharacter = target;
+    StartRoutine(SnappingAndRotating(characterPosition.x - target->Object().Position().x));
 }
 
 void CharacterScroller::RefreshPrice() {

@@ -22,7 +22,8 @@ class UiText;
 /// has travelled `thresholdX` pixels since the last sample); on release the car nearest the
 /// centre glides there in exactly `snappingTime`. The centred car spins slowly; a drag turns it
 /// back to rest first. For the centred car the screen offers the select button (unlocked) or
-/// the unlock button (locked and affordable), and shows its price unless it is free.
+/// the unlock button (locked and affordable), and shows its price unless it is free. On a
+/// desktop the Left and Right arrow keys step to the neighbouring car.
 ///
 /// Scene data: the tuning values and references below; an unwired reference reads none and
 /// the step that needs it is skipped. An empty catalogue shows no car and no button.
@@ -106,6 +107,7 @@ class CharacterScroller final : public BehaviourOf<CharacterScroller> {
   private:
     void LayOut();
     void FollowPointer();
+    void FollowArrowKeys();
     void RefreshPrice();
     void RefreshButtons();
     void MoveAll(float dx);

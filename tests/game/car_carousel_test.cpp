@@ -143,6 +143,27 @@ TEST_F(CarCarousel, ReleasingADragSnapsTheNearestCarAndOffersIt) {
     EXPECT_NE(Yaw(Current()), yaw);
 }
 
+TEST_F(CarCarousel, ArrowKeysStepToTheNeighbouringCar) {
+    Open(10000);
+    auto press = [this](Key key) {
+        GetInput().FeedKey(key, true);
+        Frames(1);
+        GetInput().FeedKey(key, false);
+        Seconds(0.3f);
+    };
+    press(Key::Left);  // already the first car: nothing moves
+    EXPECT_EQ(Current().characterSequenceNumber, 0);
+    EXPECT_FLOAT_EQ(X(0), 0);
+    press(Key::Right);
+    press(Key::Right);
+    EXPECT_EQ(Current().characterSequenceNumber, 2);
+    EXPECT_FLOAT_EQ(X(2), 0);
+    EXPECT_TRUE(Shown("UnlockBtn"));
+    press(Key::Left);
+    EXPECT_EQ(Current().characterSequenceNumber, 1);
+    EXPECT_FLOAT_EQ(X(1), 0);
+}
+
 TEST_F(CarCarousel, TheCentredCarSpinsAndTurnsBackWhenDragged) {
     Open(0, [](CharacterScroller& s) { s.originalAngles = {0, 0, 0}; });
     CharacterScroller& s = *Scroller();
