@@ -5,6 +5,7 @@
 #include "content/showroom.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "screens/landscape_layout.h"
 #include "services/character_manager.h"
 #include "services/services_manager.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 // The upgrade shop frames the car high on the screen, over the two upgrade cards.
 constexpr ShowroomFraming kUpgradeFraming{{0, 4.4f, -15.5f}, {0, -1.7f, 0}, 40.0f};
+// In a wide window the cards flank the car, which then stands larger in the middle.
+constexpr ShowroomFraming kUpgradeWideFraming{{0, 3.4f, -11.0f}, {0, 0.3f, 0}, 40.0f};
 // The carousel keeps the car a little above the middle, between the title and the buttons.
 constexpr ShowroomFraming kCharacterFraming{{0, 3.2f, -13.0f}, {0, 0.5f, 0}, 40.0f};
 
@@ -31,9 +34,12 @@ void ShowSelectedCar(Scene& scene) {
 
 void BuildUpgradeScene(Scene& scene, const GameContent& content) {
     EnsureServiceHolder(scene, content);
-    BuildShowroom(scene, kUpgradeFraming);
+    SceneObject& camera = BuildShowroom(scene, kUpgradeFraming);
     ShowSelectedCar(scene);
-    BuildUpgradeScreens(scene);
+    SceneObject& screens = BuildUpgradeScreens(scene);
+    if (LandscapeLayout* landscape = screens.GetComponent<LandscapeLayout>())
+        landscape->Add(camera, kUpgradeWideFraming.cameraPosition,
+                       ShowroomCameraAngles(kUpgradeWideFraming));
 }
 
 void BuildCharacterScene(Scene& scene, const GameContent& content) {

@@ -93,31 +93,36 @@ SceneObject& AddMesh(Scene& scene, const char* name, MeshRef mesh, MaterialRef m
     return object;
 }
 
-void BuildCamera(Scene& scene, const ShowroomFraming& framing) {
+SceneObject& BuildCamera(Scene& scene, const ShowroomFraming& framing) {
     SceneObject& object = scene.CreateObject("MainCamera");
     object.SetTag("MainCamera");
     object.SetPosition(framing.cameraPosition);
-    Vec3 look = framing.lookAt - framing.cameraPosition;
-    float flat = std::sqrt(look.x * look.x + look.z * look.z);
-    float pitch = std::atan2(-look.y, flat) * kRadToDeg;
-    float yaw = std::atan2(look.x, look.z) * kRadToDeg;
-    object.SetEulerAngles({pitch, yaw, 0});
+    object.SetEulerAngles(ShowroomCameraAngles(framing));
     Camera& camera = object.AddComponent<Camera>();
     camera.fieldOfView = framing.fieldOfView;
     camera.nearClip = 0.5f;
     camera.farClip = 120.0f;
+    return object;
 }
 
 }  // namespace
 
-void BuildShowroom(Scene& scene, const ShowroomFraming& framing) {
+Vec3 ShowroomCameraAngles(const ShowroomFraming& framing) {
+    Vec3 look = framing.lookAt - framing.cameraPosition;
+    float flat = std::sqrt(look.x * look.x + look.z * look.z);
+    float pitch = std::atan2(-look.y, flat) * kRadToDeg;
+    float yaw = std::atan2(look.x, look.z) * kRadToDeg;
+    return {pitch, yaw, 0};
+}
+
+SceneObject& BuildShowroom(Scene& scene, const ShowroomFraming& framing) {
     SetStudioLight(scene);
     AddMesh(scene, "Floor", BuildFloorMesh(), MakeMaterial("showroom_floor", Color::White()));
     AddMesh(scene, "Turntable", BuildTurntableMesh(), MakeMaterial("turntable", Color::White()));
     MaterialRef glow = MakeMaterial("turntable_glow", Color::Hex(0x39d0ff));
     glow->emission = Color::Hex(0x1f9fd0);
     AddMesh(scene, "TurntableGlow", BuildGlowRingMesh(), glow);
-    BuildCamera(scene, framing);
+    return BuildCamera(scene, framing);
 }
 
 }  // namespace lr

@@ -27,7 +27,11 @@ struct ShowroomFraming {
     float fieldOfView = 40.0f;
 };
 
-/// Builds the backdrop, floor, turntable and the "MainCamera" into `scene`.
-void BuildShowroom(Scene& scene, const ShowroomFraming& framing);
+/// The camera's Euler angles (degrees) for `framing`.
+Vec3 ShowroomCameraAngles(const ShowroomFraming& framing);
+
+/// Builds the backdrop, floor, turntable and the "MainCamera" into `scene`; returns the camera
+/// object.
+SceneObject& BuildShowroom(Scene& scene, const ShowroomFraming& framing);
 
 }  // namespace lr

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -191,6 +192,30 @@ TEST_F(UpgradeShop, PricesSaturateInsteadOfWrapping) {
     EXPECT_EQ(Coins().Coins(), 0);
     EXPECT_EQ(Shop()->coinToUpgradeHealth, kIntMax);
     EXPECT_EQ(DataController::Get_Health_Level(), 27);
+}
+
+TEST_F(UpgradeShop, AWideWindowPutsTheCardsBesideTheCarAndTheyStillSell) {
+    GetEngine().SetScreenSize({1280, 720});
+    Open(1, 1, 1000);
+    UiRect& card = *FindActiveButton(GetScene(), "UpgradeHealthBtn")
+                        ->Object()
+                        .Parent()
+                        ->GetComponent<UiRect>();
+    Vec3 wideCamera = GetScene().Find("MainCamera")->Position();
+    EXPECT_EQ(card.anchoredPosition, (Vec2{-700, 610}));
+    Tap("UpgradeHealthBtn");
+    EXPECT_EQ(DataController::Get_Health_Level(), 2);
+    Seconds(0.1f);  // the dip
+    Tap("UpgradeTurningSpeedBtn");
+    EXPECT_EQ(DataController::Get_Healing_Level(), 2);
+
+    // Turning the window to portrait brings the portrait layout and framing back.
+    GetEngine().SetScreenSize({720, 1280});
+    Seconds(0.1f);
+    EXPECT_EQ(card.anchoredPosition, (Vec2{-170, 300}));
+    EXPECT_NE(GetScene().Find("MainCamera")->Position(), wideCamera);
+    Tap("UpgradeHealthBtn");
+    EXPECT_EQ(DataController::Get_Health_Level(), 3);
 }
 
 TEST_F(UpgradeShop, BackReturnsToTheGameplayScene) {

@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/landscape_layout.h"
 #include "screens/upgrade_controller.h"
 
 namespace lr {
@@ -25,6 +26,7 @@ constexpr Color kHealingColor = Color::Hex(0x35c84a);
 constexpr Color kHealingDisabled = Color::Hex(0x647f68);
 
 struct CardParts {
+    UiRect& card;
     UiRect& coverTrans;
     UiImage& coverImg;
     UiText& levelTxt;
@@ -74,7 +76,7 @@ CardParts Card(ScreenWidgets& kit, SceneObject& canvas, const CardLook& look, Bu
     UiText& price = kit.Label(buy.content, "PriceTxt", kCentre, {32, 0}, {180, 76}, "100",
                               {.size = 50, .outline = 4});
     UiImage& face = *buy.button.TargetImage();
-    return {coverRect, coverImg, level, price, buy.button, face};
+    return {*card.GetComponent<UiRect>(), coverRect, coverImg, level, price, buy.button, face};
 }
 
 }  // namespace
@@ -90,7 +92,10 @@ SceneObject& BuildUpgradeScreens(Scene& scene) {
     ScreenWidgets kit(scene);
     AddShopTopBar(kit, root, "UPGRADES", ButtonHandler(shop, &UpgradeController::BackBtn));
     shop.totalCoinsTxt = &AddBalancePill(kit, root);
+    // In a wide window the cards flank the car and the stats sit under the turntable.
+    LandscapeLayout& landscape = root.AddComponent<LandscapeLayout>();
     UiImage& stats = kit.Box(root, "Stats", {0.5f, 0}, {0, 585}, {560, 58}, kPanel, 29);
+    landscape.Add(*stats.Object().GetComponent<UiRect>(), {0, 250}, 1.2f);
     shop.statsTxt = &kit.Label(stats.Object(), "StatsTxt", kCentre, {0, 0}, {520, 50},
                                "MAX HEALTH 30    HEAL +5", {.size = 30, .outline = 2});
 
@@ -98,6 +103,7 @@ SceneObject& BuildUpgradeScreens(Scene& scene) {
         kit, root,
         {"UpgradeHealthBtn", "HEALTH", "More health to spare", Icon::Heart, kHealthColor, -170},
         ButtonHandler(shop, &UpgradeController::UpgradeHealthBtn));
+    landscape.Add(health.card, {-700, 610}, 1.15f);
     shop.healthCoverTrans = &health.coverTrans;
     shop.healthCoverImg = &health.coverImg;
     shop.healthLevelTxt = &health.levelTxt;
@@ -109,6 +115,7 @@ SceneObject& BuildUpgradeScreens(Scene& scene) {
                              {"UpgradeTurningSpeedBtn", "HEALING", "Health packs heal more",
                               Icon::Plus, kHealingColor, 170},
                              ButtonHandler(shop, &UpgradeController::UpgradeTurningSpeedBtn));
+    landscape.Add(healing.card, {700, 610}, 1.15f);
     shop.healingCoverTrans = &healing.coverTrans;
     shop.healingCoverImg = &healing.coverImg;
     shop.healingLevelTxt = &healing.levelTxt;

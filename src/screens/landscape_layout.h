@@ -1,0 +1,51 @@
+#pragma once
+// A second placement for UI elements while the window is wider than tall.
+
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+namespace lr {
+
+class SceneObject;
+class UiRect;
+
+/// On a canvas laid out for a portrait screen: while the window is wider than tall, the listed
+/// elements take their landscape anchored position and scale, and the listed scene objects (a
+/// camera) their landscape pose; back in portrait all return to what they had when listed. The
+/// placement changes only when the orientation does, so whatever else moves an element within one
+/// orientation keeps working.
+class LandscapeLayout final : public BehaviourOf<LandscapeLayout> {
+  public:
+    struct Placement {
+        Handle<UiRect> rect;
+        Vec2 portraitPosition;
+        Vec3 portraitScale{1, 1, 1};
+        Vec2 landscapePosition;
+        float landscapeScale = 1;
+    };
+    std::vector<Placement> placements;
+    struct Pose {
+        Handle<SceneObject> object;
+        Vec3 portraitPosition, portraitAngles;
+        Vec3 landscapePosition, landscapeAngles;
+    };
+    std::vector<Pose> poses;
+
+    /// Lists `rect` with its current placement as the portrait one.
+    void Add(UiRect& rect, Vec2 landscapePosition, float landscapeScale = 1);
+    /// Lists `object` with its current world pose as the portrait one (Euler degrees).
+    void Add(SceneObject& object, Vec3 landscapePosition, Vec3 landscapeAngles);
+
+  protected:
+    void Start() override { Apply(); }
+    void Update() override { Apply(); }
+
+  private:
+    void Apply();
+    int orientation_ = 0;  // 0 = not applied yet, 1 = portrait, 2 = landscape
+};
+
+}  // namespace lr
