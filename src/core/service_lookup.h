@@ -3,6 +3,7 @@
 // service is absent, and callers then skip what needed it.
 
 #include "services/coin_manager.h"
+#include "services/daily_reward_manager.h"
 #include "services/score_manager.h"
 #include "services/services_manager.h"
 #include "services/share_manager.h"
@@ -25,6 +26,11 @@ inline SoundManager* SoundService() {
 inline ShareManager* ShareService() {
     ServicesManager* services = ServicesManager::Instance.Get();
     return services ? services->ShareManager() : nullptr;
+}
+
+inline DailyRewardManager* DailyRewardService() {
+    ServicesManager* services = ServicesManager::Instance.Get();
+    return services ? services->DailyRewardManager() : nullptr;
 }
 
 }  // namespace lr

@@ -10,7 +10,9 @@
 #include "platform/ui/picture.h"
 #include "platform/ui/ui_registry.h"
 #include "screens/panel_toggles.h"
+#include "screens/rewarded_coins_controller.h"
 #include "screens/screen_text.h"
+#include "services/date_time_code.h"
 
 namespace lr {
 
@@ -27,7 +29,7 @@ void MenuController::OnDisable() {
 void MenuController::Start() {
     if (!GameManager::isRestart) {
         // Home screen: no run has ended yet in this process.
-        Show(rewardedCoinsPanel, false);
+        ShowObjectOf(rewardedCoinsControl, false);
         Show(gameOverUI, true);
         ShowObjectOf(bestScoreTxt, false);
         ShowObjectOf(shareImage, false);
@@ -62,8 +64,15 @@ void MenuController::RefreshSwitches() {
 }
 
 void MenuController::RefreshDailyReward() {
-    // No reward timer is wired into the registry, so there is never a reward to claim.
-    if (UiButton* button = dailyRewardBtn.Get()) button->interactable = false;
+    DailyRewardManager* reward = DailyRewardService();
+    const bool available = reward && reward->CanRewardNow();
+    if (available) {
+        SetText(dailyRewardText, kDailyRewardReadyText);
+    } else if (reward) {
+        double left = static_cast<double>(reward->TimeUntilNextReward()) / kTicksPerSecond;
+        SetText(dailyRewardText, FormatRewardCountdown(left));
+    }
+    if (UiButton* button = dailyRewardBtn.Get()) button->interactable = available;
 }
 
 void MenuController::PressMenuButtonOnEnter() {
@@ -85,7 +94,7 @@ void MenuController::PressMenuButtonOnEnter() {
 void MenuController::GameManager_GameStateChanged(GameState state) {
     if (state == GameState::Playing) {
         Show(gameOverUI, false);
-        Show(rewardedCoinsPanel, false);
+        ShowObjectOf(rewardedCoinsControl, false);
     }
     if (state == GameState::GameOver) StartRoutine(ShowGameOverUI(kGameOverDelay));
 }
@@ -115,8 +124,15 @@ void MenuController::StartReward(float delay, int coins) {
 
 Routine MenuController::RewardingCoins(float delay, int coins) {
     co_await WaitSeconds{delay};
-    // Credited at once, so that a granted reward is never lost.
-    if (CoinManager* coinStore = CoinService()) coinStore->AddCoins(coins);
+    RewardedCoinsController* panel = rewardedCoinsControl.Get();
+    if (!panel) {
+        // A scene without the panel still pays: the whole reward at once.
+        if (CoinManager* coinStore = CoinService()) coinStore->AddCoins(coins);
+        co_return;
+    }
+    // The payout runs on the panel, so the panel hiding itself (or being hidden) ends it.
+    panel->Object().SetActive(true);
+    panel->StartRoutine(panel->Rewarding(coins));
 }
 
 // --- Button handlers -------------------------------------------------------------------------
@@ -170,8 +186,11 @@ void MenuController::LeaderboardBtn() {
 }
 
 void MenuController::DailyRewardBtn() {
-    // Without a reward timer there is no interval to reset or amount to draw; the button is
-    // kept not interactable, so this is never reached from a press.
+    DailyRewardManager* reward = DailyRewardService();
+    if (!reward) return;
+    // The new interval starts before the payout, so the button shows the countdown at once.
+    reward->ResetNextRewardTime();
+    StartRoutine(RewardingCoins(0.5f, reward->GetRandomReward()));
 }
 
 void MenuController::FreeCoinsBtn() {

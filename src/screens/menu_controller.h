@@ -45,10 +45,10 @@ class MenuController final : public BehaviourOf<MenuController> {
     Handle<SceneObject> soundOnBtn, soundOffBtn;
     Handle<SceneObject> musicOnBtn, musicOffBtn;
     Handle<LeaderboardViewController> leaderboardViewController;
+    /// The coin reward panel (its object is shown and hidden by this controller).
     Handle<RewardedCoinsController> rewardedCoinsControl;
-    /// The scene objects of the two panels above (shown and hidden by this controller).
+    /// The scene object of the leaderboard screen (shown and hidden by this controller).
     Handle<SceneObject> leaderboardPanel;
-    Handle<SceneObject> rewardedCoinsPanel;
 
     /// Names of the animation states the settings and services groups play.
     std::string servicesBtns_Show = "servicesBtns_Show";
@@ -58,7 +58,12 @@ class MenuController final : public BehaviourOf<MenuController> {
     Handle<UiAnimator> settingAnim;
     Handle<UiAnimator> servicesAnim;
 
-    /// After `delay` seconds shows the coin reward panel and pays out `coins` there.
+    /// Pays `coins` through the coin reward panel: after `delay` seconds of game time the panel
+    /// is shown and counts them into the balance one by one (RewardedCoinsController). Every
+    /// coin reward of the gameplay scene comes this way (free coins after a rewarded video, the
+    /// daily reward). The payout belongs to the panel: a restart or entering Playing hides it
+    /// and keeps only the coins counted so far. Without a panel the whole amount is credited at
+    /// once.
     void StartReward(float delay, int coins);
 
     // --- Button handlers (bound in the scene data; no code calls them) --------------------

@@ -29,8 +29,10 @@ class UIManager final : public BehaviourOf<UIManager> {
 
     /// The HUD's UpdateHealthBar.
     void UpdateHealthBar(float maxHealth, float currentHealth);
-    /// The menu's StartReward: after `delay` seconds shows the coin reward panel and pays out
-    /// `coins` there.
+    /// The menu's StartReward, the way in for coin rewards (free coins after a rewarded video):
+    /// after `delay` seconds of game time the coin reward panel is shown and counts `coins` into
+    /// the balance one by one; a restart or entering Playing ends the payout, keeping the coins
+    /// counted so far.
     void StartReward(float delay, int coins);
 
     /// Button handler bound before every button's own: the button click sound.

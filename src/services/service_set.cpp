@@ -3,6 +3,7 @@
 #include "platform/core/scene.h"
 #include "services/character_manager.h"
 #include "services/coin_manager.h"
+#include "services/daily_reward_manager.h"
 #include "services/score_manager.h"
 #include "services/services_manager.h"
 #include "services/share_manager.h"
@@ -21,6 +22,7 @@ ServiceSet BuildServiceHolder(Scene& scene,
     set.coins = &holder.AddComponent<CoinManager>();
     set.share = &holder.AddComponent<ShareManager>();
     set.characters = &holder.AddComponent<CharacterManager>();
+    set.dailyReward = &holder.AddComponent<DailyRewardManager>();
 
     ServicesManager& registry = holder.AddComponent<ServicesManager>();
     registry.soundManager = set.sound;
@@ -28,6 +30,7 @@ ServiceSet BuildServiceHolder(Scene& scene,
     registry.coinManager = set.coins;
     registry.shareManager = set.share;
     registry.characterManager = set.characters;
+    registry.dailyRewardManager = set.dailyReward;
     set.registry = &registry;
 
     if (configure) configure(set);

@@ -13,6 +13,7 @@ class CoinManager;
 class SoundManager;
 class ShareManager;
 class CharacterManager;
+class DailyRewardManager;
 
 /// The services of one holder, as wired. Pointers are borrowed from the holder's scene objects;
 /// they are valid while the holder lives (it survives scene loads once it is in charge).
@@ -24,6 +25,7 @@ struct ServiceSet {
     SoundManager* sound = nullptr;
     ShareManager* share = nullptr;
     CharacterManager* characters = nullptr;
+    DailyRewardManager* dailyReward = nullptr;
 };
 
 /// Creates the service holder object "Services" at the top level of `scene`. It is inactive while

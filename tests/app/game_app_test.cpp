@@ -66,9 +66,9 @@ TEST_F(GameAppTest, AutopilotPlaysTenMinutesOfRunsAndReportsThem) {
     EXPECT_EQ(r["frames"], 36000);
     EXPECT_NEAR(r["gameSeconds"].get<double>(), 600.0, 0.01);
     EXPECT_EQ(r["scene"], "Gameplay");
-    for (const char* key : {"state", "score", "bestScore", "coins", "health", "maxHealth",
-                            "segmentsLaid", "pools", "stateChanges", "frameMs", "frameLoopMs",
-                            "peakRssMb"})
+    for (const char* key :
+         {"state", "score", "bestScore", "coins", "health", "maxHealth", "segmentsLaid", "pools",
+          "stateChanges", "frameMs", "frameLoopMs", "peakRssMb"})
         EXPECT_TRUE(r.contains(key)) << key;
     // Several whole runs: each death offers the revive, the bot skips it, and restarts.
     int playing = 0, gameOvers = 0;
@@ -167,6 +167,30 @@ TEST_F(GameAppTest, ReportCarriesTheUpgradeLevelsAndTheSelectedCar) {
     EXPECT_EQ(r["healthLevel"], 7);
     EXPECT_EQ(r["healingLevel"], 3);
     EXPECT_EQ(r["selectedCar"], 2);
+}
+
+TEST_F(GameAppTest, ScriptedRunClaimsTheDailyRewardOnTheGameOverScreen) {
+    fs::create_directories(dir / "data");  // the claim writes the store to disk at once
+    {
+        std::ofstream script(dir / "daily.txt");
+        script << "0.5 tap PlayBtn\n";
+        for (int t = 5; t < 60; t += 1) script << t << " tap SkipBtn\n";
+        // Tapped until the game-over screen offers it; later taps meet the countdown.
+        for (int t = 5; t < 60; t += 1) script << t << ".5 tap DailyRewardBtn\n";
+        script << "70 quit\n";
+    }
+    Options o = Headless();
+    o.scriptFile = (dir / "daily.txt").string();
+    GameApp app(o);
+    ASSERT_EQ(app.Run(), 0);
+    nlohmann::json r = Report();
+    ASSERT_EQ(r["state"], "GameOver");
+    // 50 coins of a fresh install, the pickups of one short run, and a reward of 150 to 200.
+    EXPECT_GE(r["coins"].get<int>(), 50 + 150);
+    const std::string record = store->GetString("TARNBYGAMES_DAILY_REWARD_TIME");
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(record[0], '-');
+    EXPECT_EQ(store->GetInt("TARNBY_COINS"), r["coins"].get<int>());
 }
 
 }  // namespace

@@ -154,9 +154,6 @@ TEST_F(ScreensMenu, EnterPressesTheShownPlayOrRestartButton) {
 TEST_F(ScreensMenu, ButtonsWhoseFeaturesHaveNotLandedLeaveTheGameRunning) {
     Start();
     ToGameOver();
-    // No daily reward service: its button is shown but cannot be pressed.
-    ASSERT_TRUE(Shown(UI()->menu->dailyRewardBtn));
-    EXPECT_FALSE(UI()->menu->dailyRewardBtn->interactable);
     Tap("LeaderboardBtn");
     Tap("CharacterBtn");  // no "Character" scene: the load is refused with a log line
     Tap("UpgradeBtn");
@@ -170,6 +167,7 @@ TEST_F(ScreensMenu, ButtonsWhoseFeaturesHaveNotLandedLeaveTheGameRunning) {
 
 TEST_F(ScreensMenu, ARewardIsCreditedEvenWithoutTheRewardPanel) {
     Start();
+    UI()->menu->rewardedCoinsControl = nullptr;
     int before = Services().coins->Coins();
     UI()->StartReward(0.2f, 45);
     Frames(5);

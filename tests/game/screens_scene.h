@@ -128,6 +128,7 @@ class ScreensScene : public ::testing::Test {
     GameManager* Game() { return GameManager::Instance.Get(); }
     PreferenceStore& Store() { return *store_; }
     lr::testing::ServiceHolder& Services() { return services_; }
+    RecordingAudioDevice& Audio() { return audio_; }
 
     /// Set before Load(): the revive offer's length.
     float reviveWaitTime = 4;

@@ -29,7 +29,6 @@ TEST_F(ServicesRegistry, FirstHolderWinsAndSurvivesSceneLoads) {
     first->SoundManager()->PlayMusic(first->SoundManager()->background);
     ASSERT_EQ(first->SoundManager()->MusicState(), PlayingState::Playing);
     // Services of later features read none until they are wired.
-    EXPECT_EQ(first->DailyRewardManager(), nullptr);
     EXPECT_EQ(first->AdManager(), nullptr);
     EXPECT_EQ(first->LeaderboardManager(), nullptr);
 

@@ -15,6 +15,7 @@
 #include "platform/system/paths.h"
 #include "services/character_manager.h"
 #include "services/coin_manager.h"
+#include "services/daily_reward_manager.h"
 #include "services/score_manager.h"
 #include "services/service_set.h"
 #include "services/services_manager.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/screens/coin_reward_panel.h"
 #include "content/screens/screen_widgets.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -18,6 +19,7 @@
 #include "screens/menu_controller.h"
 #include "screens/picture_fitter.h"
 #include "screens/revive_controller.h"
+#include "screens/rewarded_coins_controller.h"
 #include "screens/row_layout.h"
 #include "screens/screen_fitter.h"
 #include "screens/ui_manager.h"
@@ -71,6 +73,8 @@ class Builder {
     void Hud();
     void Revive();
     void Menu();
+    /// The coin reward panel, over every other panel.
+    void RewardPanel() { menu_.rewardedCoinsControl = &BuildCoinRewardPanel(kit_, canvas_); }
 
   private:
     /// A click handler: the button sound, then `handler` of the part `owner`.
@@ -318,6 +322,7 @@ SceneObject& BuildGameplayScreens(Scene& scene) {
     builder.Hud();
     builder.Menu();
     builder.Revive();
+    builder.RewardPanel();
     root.SetActive(true);
     return root;
 }
