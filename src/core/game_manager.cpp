@@ -138,8 +138,14 @@ void GameManager::StopBackgroundMusic(float delay) {
 
 Routine GameManager::PlayBackgroundMusic(float delay) {
     co_await WaitSeconds{delay};
-    if (SoundManager* sound = SoundService(); sound && sound->background.clip)
-        sound->PlayMusic(sound->background, true);
+    // The track is rendered after the first frame is shown, so a quick first press of play can
+    // come before it exists: wait for it, and start it if the run still wants music by then.
+    SoundManager* sound = SoundService();
+    if (sound && !sound->background.clip) {
+        while ((sound = SoundService()) && !sound->background.clip) co_await NextFrame{};
+        if (gameState_ != lr::GameState::Playing) co_return;
+    }
+    if (sound) sound->PlayMusic(sound->background, true);
 }
 
 Routine GameManager::PauseBackgroundMusic(float delay) {

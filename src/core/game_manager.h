@@ -113,7 +113,8 @@ class GameManager final : public BehaviourOf<GameManager> {
     GameManager(const GameManager& other);
 
     // --- Transitions ----------------------------------------------------------------------
-    /// Enters Playing; background music after 0.5 s; starts CountScore and
+    /// Enters Playing; background music after 0.5 s (a track not rendered yet starts when it
+    /// is ready, if the state is still Playing then); starts CountScore and
     /// ChangeEnvironmentIndex (both end by themselves when the state leaves Playing).
     void PlayingGame();
     /// Enters Revive; the music stops after 0.5 s.

@@ -37,7 +37,30 @@ void CarController::StartMoving(float speed, float minDistance) {
 
 void CarController::OnEnable() {
     hitSinceEnabled_ = false;
+    // The recycler retires a car by deactivating it, so a car that was hit comes back from the
+    // pool still burning, charred and loose. Taken again it must look and behave as new.
+    ReleaseBurningEffect();
+    RestoreAsNew();
     StartRoutine(Reset());
+}
+
+void CarController::ReleaseBurningEffect() {
+    SceneObject& self = Object();
+    if (self.ChildCount() == 0) return;
+    SceneObject& effect = self.Child(0);
+    effect.SetParent(nullptr, true);
+    effect.SetActive(false);
+}
+
+void CarController::RestoreAsNew() {
+    // Only what the first reset recorded can be restored; a car never reset is new anyway.
+    if (render) {
+        Material& material = render->GetMaterial();
+        material.color = originalColor;
+        material.mainTexture = mainTexture;
+    }
+    if (meshCollider) meshCollider->SetTrigger(true);
+    if (rigid) rigid->SetKinematic(true);
 }
 
 Routine CarController::Reset() {
@@ -155,13 +178,8 @@ Routine CarController::Flashing() {
 }
 
 void CarController::DisableObject() {
-    SceneObject& self = Object();
-    if (self.ChildCount() > 0) {
-        SceneObject& effect = self.Child(0);
-        effect.SetParent(nullptr, true);
-        effect.SetActive(false);
-    }
-    self.SetActive(false);
+    ReleaseBurningEffect();
+    Object().SetActive(false);
 }
 
 }  // namespace lr

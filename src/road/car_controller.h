@@ -12,10 +12,11 @@ class MeshCollider;
 class Renderer;
 class RigidBody;
 
-/// The behaviour on every traffic car (pooled by GameManager). Scene data: the car object
-/// carries a RigidBody (kinematic, with a positive mass), a MeshCollider that is a trigger, a
-/// Renderer with one material and the tag "NPCcar"; it has no children of its own (its only
-/// child is ever the burning effect attached after a hit). The scene needs a main camera (the
+/// The behaviour on every traffic car (pooled by GameManager). Each time it is taken from the
+/// pool it comes back as new: no burning effect, its own colour and texture, parked. Scene data:
+/// the car object carries a RigidBody (kinematic, with a positive mass), a MeshCollider that is a
+/// trigger, a Renderer with one material and the tag "NPCcar"; it has no children of its own (its
+/// only child is ever the burning effect attached after a hit). The scene needs a main camera (the
 /// follow camera) for the hit shake and the off-screen test during Revive.
 class CarController final : public BehaviourOf<CarController> {
   public:
@@ -58,6 +59,10 @@ class CarController final : public BehaviourOf<CarController> {
     Routine Flashing();
     /// Finds the components once, recording the material's colour and texture.
     void LookUpComponents();
+    /// Hands a burning effect attached to the car back to its pool (detached, deactivated).
+    void ReleaseBurningEffect();
+    /// The recorded colour and texture, a trigger volume and a kinematic body again.
+    void RestoreAsNew();
     float DistanceToPlayer() const;
 
     float distance_ = 0;

@@ -13,7 +13,8 @@ namespace lr {
 /// keeps its Z distance to the player's car, measured at the first frame. In every state, a volume
 /// entering it retires its object's parent (a segment, or scenery made of child colliders) or, for
 /// a top-level object, the object itself; a retired parent tagged "Finish" has GameManager lay a
-/// new segment.
+/// new segment. Its volume reaches back over its last move, so what it passed between two frames
+/// is retired at any speed and frame rate (the box grows along Z when a move is longer than it).
 class ObjectReseter final : public BehaviourOf<ObjectReseter> {
   public:
     /// The last parent object retired (filters further colliders of the same object).
@@ -28,6 +29,12 @@ class ObjectReseter final : public BehaviourOf<ObjectReseter> {
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
+
+  private:
+    /// Makes the box reach back over the last `step` units moved (object-local Z, unscaled).
+    void SweepBehind(float step);
+    float restDepth_ = 0;    // the box's depth as the scene made it
+    float restCenterZ_ = 0;  // and its centre
 };
 
 }  // namespace lr

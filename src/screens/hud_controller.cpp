@@ -49,8 +49,9 @@ void HudController::UpdateHealthBar(float maxHealth, float currentHealth) {
 }
 
 Routine HudController::AdjustingHealthBar(float maxHealth, float currentHealth) {
-    SetText(maxHealthTxt, "/" + FormatGeneralNumber(maxHealth));
-    SetText(currentHealthTxt, FormatGeneralNumber(currentHealth));
+    HealthTexts texts = FormatHealth(maxHealth, currentHealth);
+    SetText(maxHealthTxt, std::move(texts.maximum));
+    SetText(currentHealthTxt, std::move(texts.current));
     UiImage* bar = healthBarImg.Get();
     float from = bar ? bar->fillAmount : 0.0f;
     // A maximum of 0 would divide by zero; an empty bar is the only sensible reading.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace lr {
 
@@ -30,6 +31,21 @@ std::string FormatGeneralNumber(float value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
     return buf;
+}
+
+HealthTexts FormatHealth(float maxHealth, float currentHealth) {
+    // Health comes from sums of single-precision steps (1.4 per level): a thousandth is noise.
+    constexpr double kNoise = 1e-3;
+    auto whole = [](double v) { return std::isfinite(v) ? std::fmax(-1e9, std::fmin(1e9, v)) : 0; };
+    const double max = whole(maxHealth);
+    const double current = whole(currentHealth);
+    const long long shownMax = std::llround(max);
+    long long shown = static_cast<long long>(std::ceil(current - kNoise));
+    if (current > 0) {
+        if (shown < 1) shown = 1;
+        if (shownMax >= 1 && shown > shownMax) shown = shownMax;
+    }
+    return {std::to_string(shown), "/" + std::to_string(shownMax)};
 }
 
 std::string FormatRewardCountdown(double seconds) {

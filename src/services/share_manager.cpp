@@ -1,6 +1,8 @@
 #include "services/share_manager.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "platform/core/engine.h"
 #include "platform/image/png.h"
@@ -29,6 +31,11 @@ void ShareManager::CreateScreenshot() {
 }
 
 Routine ShareManager::CRTakeScreenshot() {
+    // An earlier run's picture must not stand in for this crash if this capture fails: the
+    // game-over screen would show it as this run's.
+    std::error_code error;
+    std::filesystem::remove(ScreenshotFilePath(), error);
+    if (error) Logf("old screenshot not removed: %s", error.message().c_str());
     co_await EndOfFrame{};
     Vec2 size = GetEngine().ScreenSize();
     Image frame =
@@ -39,8 +46,8 @@ Routine ShareManager::CRTakeScreenshot() {
     }
     std::vector<uint8_t> png = EncodePng(frame, PngChannels::Rgb);
     if (png.empty()) co_return;  // EncodePng has logged why
-    // WriteWholeFile replaces the file atomically and logs a failure (full disk, no directory);
-    // the run goes on with the earlier picture, if any.
+    // WriteWholeFile writes the file atomically and logs a failure (full disk, no directory);
+    // the run goes on without a picture.
     WriteWholeFile(ScreenshotFilePath(),
                    std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }

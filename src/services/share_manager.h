@@ -39,9 +39,9 @@ class ShareManager final : public BehaviourOf<ShareManager> {
     /// Full path of the screenshot file: the cache directory joined with kScreenshotFileName.
     std::string ScreenshotFilePath() const;
 
-    /// Captures the screen at the end of this frame into the screenshot file, replacing an
-    /// earlier one. A capture that cannot be made (no GL) or written (full disk) logs one line
-    /// and leaves the old file.
+    /// Removes the earlier screenshot file at once, then captures the screen at the end of
+    /// this frame into it. A capture that cannot be made (no GL) or written (full disk) logs one
+    /// line and leaves no file, so no older picture is taken for this one.
     void CreateScreenshot();
     /// Opens the share link for the share button: the tweet link with `shareText` and `appUrl`.
     void NativeShare();

@@ -126,6 +126,42 @@ TEST_F(GameManagerTest, MusicStartsAndStopsHalfASecondAfterTheTransition) {
     EXPECT_EQ(sound->MusicState(), PlayingState::Stopped);
 }
 
+TEST_F(GameManagerTest, MusicAskedForBeforeItsTrackIsReadyStartsWhenItArrives) {
+    struct Case {
+        const char* name;
+        bool leavePlaying;  // the run ends before the track is ready
+        bool musicOff;
+        PlayingState expected;
+    };
+    const Case cases[] = {
+        {"still playing", false, false, PlayingState::Playing},
+        {"run over by then", true, false, PlayingState::Stopped},
+        {"music switched off", false, true, PlayingState::Stopped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameManager::isRestart = false;
+        Start();
+        sound->StopMusic();
+        sound->background.clip = nullptr;
+        if (c.musicOff != sound->IsMusicOff()) sound->ToggleMusic();
+        game->PlayingGame();
+        Frames(90);
+        if (c.leavePlaying) {
+            game->Revive();
+            Frames(40);
+        }
+        EXPECT_EQ(sound->MusicState(), PlayingState::Stopped);
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = "background";
+        clip->samples.assign(4410, 0);
+        sound->background.clip = clip;
+        Frames(1);
+        EXPECT_EQ(sound->MusicState(), c.expected);
+        if (c.musicOff) sound->ToggleMusic();
+    }
+}
+
 TEST_F(GameManagerTest, LoadSceneWaitsItsDelay) {
     int otherLoads = 0;
     engine->RegisterScene("Upgrade", [&](Scene&) { ++otherLoads; });

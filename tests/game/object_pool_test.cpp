@@ -82,13 +82,15 @@ TEST_F(ObjectPool, ABurningEffectOnARetiredCarGoesToTheNextHitCar) {
     EXPECT_EQ(fire.Object().Parent(), &b.Object());
     EXPECT_EQ(a.Object().ChildCount(), 0u);
 
-    // B retired, then taken again: it comes back with its fire burning.
+    // B retired, then taken again: it comes back as new, its fire handed back to the pool.
     b.Object().SetActive(false);
     a.Object().SetActive(true);  // keep A busy so that B is the free one
     game->CreateCar({0, 0, 200});
     EXPECT_EQ(game->listCarControl.size(), 2u);
     EXPECT_TRUE(b.Object().ActiveSelf());
-    EXPECT_TRUE(fire.Object().ActiveInHierarchy());
+    EXPECT_EQ(b.Object().ChildCount(), 0u);
+    EXPECT_FALSE(fire.Object().ActiveInHierarchy());
+    EXPECT_EQ(fire.Object().Parent(), nullptr);
 }
 
 TEST_F(ObjectPool, AMoneyBurstStaysInUseForItsLifetime) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "road_scene.h"
 
 namespace lr::test {
@@ -59,6 +61,35 @@ TEST_F(Recycler, KeepsTheRoadAheadAtAConstantLengthWhileTheCarDrives) {
     EXPECT_GE(game->SegmentsLaid() - laid, 4);
     EXPECT_EQ(game->listPathControl.size(), 7u);
     EXPECT_GT(game->pathPos.z - player->Object().Position().z, 160);
+}
+
+TEST_F(Recycler, RetiresEveryThinObjectItPassedAtTopSpeedDownToTwentyFramesPerSecond) {
+    for (int fps : {60, 30, 20}) {
+        SCOPED_TRACE(::testing::Message() << fps << " fps");
+        tune = [](GameManager& g) { g.minCarOnOnePath = g.maxCarOnOnePath = 0; };
+        Start();
+        player->minMovingSpeed = player->maxMovingSpeed = 80;  // 4 units a frame at 20 fps
+        const Vec3 frontFace = recycler->Object().GetComponent<BoxCollider>()->WorldBounds().Max();
+        // Lamp-like posts, 0.6 deep, every 1.3 units ahead of the recycler.
+        std::vector<SceneObject*> posts;
+        for (float z = frontFace.z + 1; z < frontFace.z + 150; z += 1.3f) {
+            SceneObject& post = GetScene().CreateObject("Post");
+            post.SetPosition({9, 3, z});
+            post.AddComponent<BoxCollider>(Vec3{0.6f, 6, 0.6f});
+            posts.push_back(&post);
+        }
+        game->PlayingGame();
+        const float dt = 1.0f / static_cast<float>(fps);
+        while (recycler->Object().Position().z < frontFace.z + 155) engine->Frame(dt);
+        int left = 0;
+        for (SceneObject* post : posts) left += post->ActiveSelf();
+        EXPECT_EQ(left, 0) << "of " << posts.size();
+        // The front face did not move ahead of where the recycler stands.
+        BoxCollider& box = *recycler->Object().GetComponent<BoxCollider>();
+        EXPECT_NEAR(box.WorldBounds().Max().z - recycler->Object().Position().z,
+                    frontFace.z - (-35.0f), 1e-3);
+        EXPECT_GE(box.Size().z, 80 * dt);
+    }
 }
 
 TEST_F(Recycler, TheCameraAndTheRecyclerStandStillUnlessPlaying) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/font_library.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_layout.h"
 #include "player/player_controller.h"
 #include "screens_scene.h"
 
@@ -29,8 +32,8 @@ TEST_F(ScreensHud, HealthBarWritesTheNumbersAtOnceAndMovesWithinHalfASecond) {
     EXPECT_FLOAT_EQ(bar.fillAmount, 0.5f);
 
     ui.UpdateHealthBar(31.4f, 31.4f);
-    EXPECT_EQ(ui.hud->maxHealthTxt->text, "/31.4");
-    EXPECT_EQ(ui.hud->currentHealthTxt->text, "31.4");
+    EXPECT_EQ(ui.hud->maxHealthTxt->text, "/31");
+    EXPECT_EQ(ui.hud->currentHealthTxt->text, "31");
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(bar.fillAmount, 1.0f);
 }
@@ -61,10 +64,44 @@ TEST_F(ScreensHud, AZeroMaximumEmptiesTheBarInsteadOfDividingByZero) {
 TEST_F(ScreensHud, ThePlayerCarsHealthReachesTheBar) {
     Start();
     PlayerController::HealthBarChanged.Raise(42.6f, 21.3f);
-    EXPECT_EQ(UI()->hud->maxHealthTxt->text, "/42.6");
-    EXPECT_EQ(UI()->hud->currentHealthTxt->text, "21.3");
+    EXPECT_EQ(UI()->hud->maxHealthTxt->text, "/43");
+    EXPECT_EQ(UI()->hud->currentHealthTxt->text, "22");
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(UI()->hud->healthBarImg->fillAmount, 0.5f);
+}
+
+TEST_F(ScreensHud, HealthNumbersStayClearOfTheHeartAndInsideTheBarAtEveryLevel) {
+    FontLibrary fonts;
+    const Font* font = fonts.Get(FontStyle::Bold);
+    if (!font) GTEST_SKIP() << "no DejaVu Sans";
+    GetEngine().SetScreenSize({720, 1280});  // canvas units are pixels at this size
+    Start();
+    Game()->PlayingGame();
+    Frames(1);
+    HudController& hud = *UI()->hud;
+    SceneObject& bar = *hud.healthBarImg->Object().Parent();
+    const Rect frame = ComputeUiLayout(bar, {720, 1280})->ScreenBounds();
+    const Rect heart = ComputeUiLayout(*bar.FindChild("HeartBadge"), {720, 1280})->ScreenBounds();
+    auto inkWidth = [&](const UiText& label) {
+        TextLayout layout;
+        layout.Build(*font, label.text, {.pixelSize = label.fontSize});
+        return layout.Size().x + 2 * label.outlineWidth;
+    };
+    float maxHealth = 30;  // the health upgrade's sums, level by level
+    for (int level = 1; level <= 50; ++level, maxHealth += 1.4f) {
+        for (float current : {maxHealth, maxHealth - 0.3f, maxHealth * 0.5f, 0.2f}) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << " at " << current);
+            UI()->UpdateHealthBar(maxHealth, current);
+            EXPECT_EQ(hud.currentHealthTxt->text.find('.'), std::string::npos);
+            EXPECT_EQ(hud.maxHealthTxt->text.find('.'), std::string::npos);
+            const Rect cur =
+                ComputeUiLayout(hud.currentHealthTxt->Object(), {720, 1280})->ScreenBounds();
+            EXPECT_GT(cur.max.x - inkWidth(*hud.currentHealthTxt), heart.max.x);
+            const Rect max =
+                ComputeUiLayout(hud.maxHealthTxt->Object(), {720, 1280})->ScreenBounds();
+            EXPECT_LT(max.min.x + inkWidth(*hud.maxHealthTxt), frame.max.x);
+        }
+    }
 }
 
 TEST_F(ScreensHud, ScoreBestScoreAndCoinsAreRewrittenEveryFrame) {

@@ -33,6 +33,35 @@ TEST(ScreenText, DurationIsAClockWithDaysFromOneDayOn) {
     EXPECT_EQ(FormatDuration(std::numeric_limits<int64_t>::min()).front(), '-');
 }
 
+TEST(ScreenText, HealthIsWholeAndALivingCarNeverReadsZero) {
+    struct Case {
+        float max, current;
+        const char* currentText;
+        const char* maxText;
+    };
+    const Case cases[] = {
+        {30, 30, "30", "/30"},
+        {30, 20.27359f, "21", "/30"},
+        {98.60007f, 98.60007f, "99", "/99"},
+        {31.4f, 31.4f, "31", "/31"},  // full never reads above the maximum shown
+        {31.4f, 26.4f, "27", "/31"},
+        {30.000002f, 30.000002f, "30", "/30"},  // noise does not round up
+        {30, 20.0000019f, "20", "/30"},
+        {30, 0.2f, "1", "/30"},  // alive
+        {30, 0.0004f, "1", "/30"},
+        {30, 0, "0", "/30"},  // dead
+        {0, 0, "0", "/0"},
+        {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), "0",
+         "/0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.current << "/" << c.max);
+        HealthTexts texts = FormatHealth(c.max, c.current);
+        EXPECT_EQ(texts.current, c.currentText);
+        EXPECT_EQ(texts.maximum, c.maxText);
+    }
+}
+
 TEST(ScreenText, GeneralNumberHasNoTrailingZerosAndSevenDigits) {
     struct Case {
         float value;

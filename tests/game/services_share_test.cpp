@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -57,8 +58,8 @@ TEST_F(ShareService, ScreenshotFileLivesInTheCacheDirectory) {
     EXPECT_EQ(holder.share->ScreenshotFilePath(), (dir() / "cache" / "Screenshot.png").string());
 }
 
-TEST_F(ShareService, ACaptureThatCannotBeMadeOrWrittenIsLoggedAndTheRunGoesOn) {
-    // Headless: no rendered frame to read. The earlier picture stays.
+TEST_F(ShareService, ACaptureThatCannotBeMadeIsLoggedAndLeavesNoOlderPicture) {
+    // Headless: no rendered frame to read. The earlier run's picture is gone at once.
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     SDL_GLContext context = SDL_GL_GetCurrentContext();
     if (context) SDL_GL_MakeCurrent(window, nullptr);
@@ -68,10 +69,11 @@ TEST_F(ShareService, ACaptureThatCannotBeMadeOrWrittenIsLoggedAndTheRunGoesOn) {
         ScopedLogCapture log;
         holder.share->CreateScreenshot();
         EXPECT_EQ(log.Count(), 0u);  // taken at the end of the frame
+        EXPECT_FALSE(std::filesystem::exists(path));
         Step();
         EXPECT_EQ(log.Count(), 1u);
     }
-    EXPECT_EQ(ReadWholeFile(path), std::optional<std::string>("earlier"));
+    EXPECT_FALSE(std::filesystem::exists(path));
     Step();
     if (context) SDL_GL_MakeCurrent(window, context);
 }

@@ -153,38 +153,63 @@ TEST_F(TrafficCar, AHitInItsFirstFrameIsNotUndoneByItsReset) {
     EXPECT_EQ(game->listCarBurningParticle.size(), 1u);
 }
 
-TEST_F(TrafficCar, ACarTakenAgainIsSetDownStraightAndKeepsItsBurntColour) {
-    firstPathNumber = 0;
-    Start();
-    game->CreateCar({1.75f, 0, 100});
-    CarController& car = *game->listCarControl[0];
-    Frames(1);
-    car.DeliverTriggerEnter(PlayerCollider());
-    Frames(5);
-    Material& material = car.render->GetMaterial();
-    EXPECT_EQ(material.color, Color::White());  // the white flash, texture off
-    EXPECT_EQ(material.mainTexture, nullptr);
-    Frames(120);
-    EXPECT_EQ(material.color, game->carBurningColor);
-    EXPECT_EQ(material.mainTexture, carTexture);
-    EXPECT_EQ(carMaterial->color, Color(0.8f, 0.1f, 0.1f, 1));  // the shared material is untouched
+TEST_F(TrafficCar, ACarTakenAgainComesBackAsNewHoweverItWasRetired) {
+    struct Case {
+        const char* name;
+        bool byRecycler;  // deactivated as it is, not through DisableObject
+    };
+    for (Case c : {Case{"DisableObject", false}, Case{"the recycler", true}}) {
+        SCOPED_TRACE(c.name);
+        firstPathNumber = 0;
+        Start();
+        game->CreateCar({1.75f, 0, 100});
+        CarController& car = *game->listCarControl[0];
+        Frames(1);
+        car.DeliverTriggerEnter(PlayerCollider());
+        Frames(5);
+        Material& material = car.render->GetMaterial();
+        EXPECT_EQ(material.color, Color::White());  // the white flash, texture off
+        EXPECT_EQ(material.mainTexture, nullptr);
+        Frames(120);
+        EXPECT_EQ(material.color, game->carBurningColor);
+        EXPECT_EQ(material.mainTexture, carTexture);
+        EXPECT_EQ(carMaterial->color, Color(0.8f, 0.1f, 0.1f, 1));  // shared material untouched
+        ASSERT_EQ(car.Object().ChildCount(), 1u);
+        ParticleEffect& fire = *car.Object().Child(0).GetComponent<ParticleEffect>();
 
-    car.DisableObject();
-    car.Object().SetPosition({4, 6, 8});
-    car.Object().SetEulerAngles({30, 40, 50});
-    game->CreateCar({1.75f, 2, 70});
-    ASSERT_EQ(game->listCarControl.size(), 1u);
-    EXPECT_TRUE(car.isImpact);  // until the reset one frame after activation
-    Frames(1);
-    EXPECT_FALSE(car.isImpact);
-    EXPECT_EQ(car.Object().Position(), (Vec3{1.75f, 0, 70}));
-    const Quat q = car.Object().Rotation();
-    EXPECT_NEAR(std::fabs(q.w), 1.0f, 1e-6f);  // no rotation
-    EXPECT_TRUE(car.meshCollider->IsTrigger());
-    EXPECT_TRUE(car.rigid->IsKinematic());
-    EXPECT_EQ(car.originalColor, Color(0.8f, 0.1f, 0.1f, 1));
-    EXPECT_EQ(car.mainTexture, carTexture);
-    EXPECT_EQ(material.color, game->carBurningColor);
+        if (c.byRecycler) {
+            recycler->DeliverTriggerEnter(*car.meshCollider);
+            ASSERT_FALSE(car.Object().ActiveSelf());
+        } else {
+            car.DisableObject();
+        }
+        car.Object().SetPosition({4, 6, 8});
+        car.Object().SetEulerAngles({30, 40, 50});
+        game->CreateCar({1.75f, 2, 70});
+        ASSERT_EQ(game->listCarControl.size(), 1u);
+        // At once, before the reset a frame later: unburnt, own colours, parked physics.
+        EXPECT_EQ(car.Object().ChildCount(), 0u);
+        EXPECT_EQ(fire.Object().Parent(), nullptr);
+        EXPECT_FALSE(fire.Object().ActiveSelf());
+        EXPECT_EQ(material.color, Color(0.8f, 0.1f, 0.1f, 1));
+        EXPECT_EQ(material.mainTexture, carTexture);
+        EXPECT_TRUE(car.meshCollider->IsTrigger());
+        EXPECT_TRUE(car.rigid->IsKinematic());
+        EXPECT_TRUE(car.isImpact);  // until the reset one frame after activation
+        Frames(1);
+        EXPECT_FALSE(car.isImpact);
+        EXPECT_EQ(car.Object().Position(), (Vec3{1.75f, 0, 70}));
+        const Quat q = car.Object().Rotation();
+        EXPECT_NEAR(std::fabs(q.w), 1.0f, 1e-6f);  // no rotation
+        EXPECT_EQ(car.originalColor, Color(0.8f, 0.1f, 0.1f, 1));
+
+        // It is hit like a new car, and the fire pool hands out the same effect again.
+        car.DeliverTriggerEnter(PlayerCollider());
+        EXPECT_TRUE(car.isImpact);
+        Frames(20);
+        ASSERT_EQ(car.Object().ChildCount(), 1u);
+        EXPECT_EQ(game->listCarBurningParticle.size(), 1u);
+    }
 }
 
 }  // namespace

@@ -121,9 +121,10 @@ void Builder::Hud() {
     UiImage& badge = kit_.Box(bar, "HeartBadge", kCentre, {-166, 0}, {80, 80}, kInk, 40);
     kit_.Box(badge.Object(), "Disc", kCentre, {0, 0}, {68, 68}, Color::White(), 34);
     kit_.IconImage(badge.Object(), Icon::Heart, kCentre, {0, -1}, 46, Color::Hex(0xff4757));
+    // The current health ends at the bar's middle and starts clear of the badge.
     LabelStyle health{.size = 32, .outline = 3, .align = TextAlign::Right};
     hud_.currentHealthTxt =
-        &kit_.Label(bar, "CurrentHealthTxt", kCentre, {20 - 75, 0}, {150, 46}, "30", health);
+        &kit_.Label(bar, "CurrentHealthTxt", kCentre, {20 - 70, 0}, {140, 46}, "30", health);
     health.align = TextAlign::Left;
     hud_.maxHealthTxt =
         &kit_.Label(bar, "MaxHealthTxt", kCentre, {20 + 75, 0}, {150, 46}, "/30", health);
