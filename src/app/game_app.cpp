@@ -128,8 +128,9 @@ bool GameApp::Prepare() {
 
 void GameApp::RunFrame(float dt, float realDt) {
     Input& input = engine_->GetInput();
-    double frameTime = engine_->Time().time + dt;
-    if (script_) script_->BeforeFrame(frameTime, input, engine_->ScreenSize());
+    // The script's clock runs on while the game is paused, so a script can resume it.
+    scriptTime_ += dt;
+    if (script_) script_->BeforeFrame(scriptTime_, input, engine_->ScreenSize());
     if (autopilot_) autopilot_->BeforeFrame(input);
     auto start = Clock::now();
     engine_->Frame(dt, realDt);

@@ -52,6 +52,7 @@ class GameApp {
     FrameStats stats_;      // whole frames: loop, drawing and the swap
     FrameStats loopStats_;  // the frame loop alone
     long long frames_ = 0;
+    double scriptTime_ = 0;  // seconds of frames run, paused ones included
     std::chrono::steady_clock::time_point startedAt_;
     double firstFrameMs_ = -1;  // from start-up to the first frame on screen
     bool quit_ = false;

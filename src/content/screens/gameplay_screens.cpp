@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/screens/coin_reward_panel.h"
+#include "content/screens/pause_screen.h"
 #include "content/screens/screen_widgets.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -324,6 +325,8 @@ SceneObject& BuildGameplayScreens(Scene& scene) {
     builder.Menu();
     builder.Revive();
     builder.RewardPanel();
+    ScreenWidgets kit(scene);
+    BuildPauseScreen(kit, root, *ui.hud->gameplayUI, ui);
     root.SetActive(true);
     return root;
 }

@@ -207,6 +207,10 @@ Image PaintIcon(Icon icon, int size, Color color) {
             d.Box(38, 10, 62, 90, 6);
             d.Box(10, 38, 90, 62, 6);
             break;
+        case Icon::Pause:
+            d.Box(24, 16, 42, 84, 5);
+            d.Box(58, 16, 76, 84, 5);
+            break;
     }
     return p.TakeImage();
 }

@@ -29,6 +29,7 @@ enum class Icon {
     Lock,
     Check,
     Plus,
+    Pause,
 };
 
 /// A square `size` x `size` picture of `icon` in `color` on transparency. The coin keeps its

@@ -70,6 +70,7 @@ void Engine::RemoveSystem(FrameSystem& system) {
 
 void Engine::Frame(float dt, float realDt) {
     if (realDt < 0) realDt = dt;
+    if (paused_) dt = 0;
     time_.deltaTime = dt;
     time_.realDeltaTime = realDt;
     time_.time += dt;

@@ -76,7 +76,12 @@ class Engine {
     Input& GetInput() { return input_; }
 
     /// Runs one frame of `dt` game seconds; `realDt` is the wall-clock time (defaults to dt).
+    /// While paused, game time stands still: the frame runs with a game step of 0 (no physics
+    /// steps, no waits in game seconds ending), while real time, input, UI and drawing go on.
     void Frame(float dt, float realDt = -1.0f);
+    /// Stops or restarts game time from the next frame on (a paused game).
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool Paused() const { return paused_; }
 
     /// Hooks a system into the frame phases, after those added before.
     void AddSystem(FrameSystem& system);
@@ -117,6 +122,7 @@ class Engine {
     std::optional<std::string> TakeDueLoad();
 
     FrameTime time_;
+    bool paused_ = false;
     Input input_;
     std::unique_ptr<Scene> scene_;
     std::map<std::string, SceneBuilder, std::less<>> builders_;

@@ -44,6 +44,8 @@ void Input::BeginFrame() {
     }
     text_.swap(fedText_);
     fedText_.clear();
+    focusLost_ = fedFocusLost_;
+    fedFocusLost_ = false;
 }
 
 }  // namespace lr

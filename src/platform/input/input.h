@@ -43,6 +43,8 @@ class Input {
     bool KeyHeld(Key key) const { return keysHeld_[Index(key)]; }
     /// True in the frame `key` went down (key repeats count as presses).
     bool KeyPressed(Key key) const { return keysPressed_[Index(key)]; }
+    /// True in the frame the window lost the focus or was minimised (the app left the screen).
+    bool FocusLost() const { return focusLost_; }
     /// UTF-8 text typed this frame.
     const std::string& TextTyped() const { return text_; }
 
@@ -57,6 +59,7 @@ class Input {
     void FeedPointerUp(Vec2 pos);
     void FeedKey(Key key, bool down);
     void FeedText(std::string_view utf8);
+    void FeedFocusLost() { fedFocusLost_ = true; }
 
     /// Turns fed events into this frame's state. Called once per frame by the engine.
     void BeginFrame();
@@ -67,6 +70,7 @@ class Input {
 
     Vec2 position_;
     bool held_ = false, pressed_ = false, released_ = false, consumed_ = false;
+    bool focusLost_ = false, fedFocusLost_ = false;
     // Fed since the last BeginFrame.
     bool fedDown_ = false, fedUp_ = false, fedHeld_ = false;
     bool keysHeld_[kKeys] = {};

@@ -175,6 +175,13 @@ bool Window::PollEvents(Input& input) {
                     resized_ = true;
                 else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                     keepRunning = false;
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                         e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    input.FeedFocusLost();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                // A phone's home button: the app leaves the screen.
+                input.FeedFocusLost();
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

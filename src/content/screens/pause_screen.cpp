@@ -1,0 +1,49 @@
+#include "content/screens/pause_screen.h"
+
+#include "content/screens/screen_widgets.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/scene_dimmer.h"
+#include "platform/ui/button_handler.h"
+#include "platform/ui/rect_transform.h"
+#include "screens/pause_controller.h"
+#include "screens/ui_manager.h"
+
+namespace lr {
+
+namespace {
+
+using namespace screen_colors;
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kTopLeft{0.0f, 1.0f};
+constexpr float kPausedBrightness = 0.4f;
+
+}  // namespace
+
+void BuildPauseScreen(ScreenWidgets& kit, SceneObject& canvas, SceneObject& hud, UIManager& ui) {
+    PauseController& pause = canvas.AddComponent<PauseController>();
+    auto click = [&](void (PauseController::*handler)()) {
+        return ButtonHandler(ui, &UIManager::PlayButtonSound).Then(ButtonHandler(pause, handler));
+    };
+
+    ButtonParts pauseBtn = kit.RoundIconButton(hud, "PauseBtn", kTopLeft, {64, -78}, 84, kBlue,
+                                               Icon::Pause, click(&PauseController::PauseBtn));
+    pause.pauseBtn = &pauseBtn.root;
+
+    SceneObject& panel = kit.Stretch(canvas, "PauseUI");
+    panel.GetComponent<UiRect>()->blocksInput = true;
+    panel.AddComponent<SceneDimmer>(kPausedBrightness);
+    pause.pauseUI = &panel;
+    kit.Label(panel, "Title", kCentre, {0, 190}, {660, 130}, "PAUSED",
+              {.size = 100, .color = kYellow, .outline = 6});
+    ButtonParts resume = kit.Button(panel, "ResumeBtn", kCentre, {0, -10}, {420, 140}, kGreen, 70,
+                                    click(&PauseController::ResumeBtn));
+    kit.IconImage(resume.content, Icon::Play, kCentre, {-135, 0}, 76);
+    kit.Label(resume.content, "Label", kCentre, {40, 0}, {260, 96}, "RESUME",
+              {.size = 60, .outline = 4});
+    kit.Label(panel, "Hint", kCentre, {0, -140}, {660, 50}, "The road waits for you",
+              {.size = 32, .outline = 2});
+    panel.SetActive(false);
+}
+
+}  // namespace lr
