@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "core/service_lookup.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "player/player_controller.h"
 #include "screens/panel_toggles.h"
 #include "screens/screen_text.h"
@@ -36,8 +37,14 @@ void HudController::GameManager_GameStateChanged(GameState state) {
 }
 
 Routine HudController::HideForGameOver(float delay) {
-    co_await WaitSeconds{delay};
+    // Fades out over the wait instead of standing there plain until it vanishes.
+    UiRect* rect = gameplayUI ? gameplayUI->GetComponent<UiRect>() : nullptr;
+    for (float t = 0; t < delay; t += Time().deltaTime) {
+        if (rect) rect->alpha = 1.0f - Clamp01(t / delay);
+        co_await NextFrame{};
+    }
     Show(gameplayUI, false);
+    if (rect) rect->alpha = 1.0f;
 }
 
 void HudController::OnHealthBarChanged(float maxHealth, float currentHealth) {

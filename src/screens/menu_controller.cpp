@@ -164,13 +164,23 @@ void MenuController::UpgradeBtn() {
 }
 
 void MenuController::SettingBtn() {
-    Play(servicesAnim, servicesBtns_Hide);
-    Play(settingAnim, settingBtns_Show);
+    if (groupSwap_) StopRoutine(groupSwap_);
+    groupSwap_ = StartRoutine(
+        SwappingGroups(servicesAnim, servicesBtns_Hide, settingAnim, settingBtns_Show));
 }
 
 void MenuController::BackBtn() {
-    Play(settingAnim, settingBtns_Hide);
-    Play(servicesAnim, servicesBtns_Show);
+    if (groupSwap_) StopRoutine(groupSwap_);
+    groupSwap_ = StartRoutine(
+        SwappingGroups(settingAnim, settingBtns_Hide, servicesAnim, servicesBtns_Show));
+}
+
+Routine MenuController::SwappingGroups(Handle<UiAnimator> leaving, std::string hide,
+                                       Handle<UiAnimator> coming, std::string show) {
+    // One after the other, as the handlers' order says: the two groups share the same row.
+    Play(leaving, hide);
+    while (leaving && leaving->IsPlaying() && leaving->CurrentState() == hide) co_await NextFrame{};
+    Play(coming, show);
 }
 
 void MenuController::ToggleSound() {

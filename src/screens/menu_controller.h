@@ -96,6 +96,9 @@ class MenuController final : public BehaviourOf<MenuController> {
     void RefreshDailyReward();
     void PressMenuButtonOnEnter();
     Routine ShowGameOverUI(float delay);
+    Routine SwappingGroups(Handle<UiAnimator> leaving, std::string hide, Handle<UiAnimator> coming,
+                           std::string show);
+    RoutineHandle groupSwap_;
     Routine RewardingCoins(float delay, int coins);
 };
 

@@ -110,7 +110,7 @@ TEST_F(ScreensMenu, EveryShownButtonIsTappableAndTidyInPortraitAndLandscape) {
     }
 }
 
-TEST_F(ScreensMenu, SettingsAndServicesGroupsSlideByNamedStates) {
+TEST_F(ScreensMenu, SettingsAndServicesGroupsSlideByNamedStatesOneAfterTheOther) {
     Start();
     UIManager& ui = *UI();
     UiAnimator& services = *ui.menu->servicesAnim;
@@ -123,8 +123,12 @@ TEST_F(ScreensMenu, SettingsAndServicesGroupsSlideByNamedStates) {
     float restingY = FindActiveButton(GetScene(), "SettingBtn")->ScreenCenter().y;
     Tap("SettingBtn");
     EXPECT_EQ(services.CurrentState(), ui.menu->servicesBtns_Hide);
+    // The settings wait until the services are gone: the two never overlap.
+    EXPECT_NE(settings.CurrentState(), ui.menu->settingBtns_Show);
+    EXPECT_EQ(settingsRect.alpha, 0.0f);
+    Seconds(0.3f);
     EXPECT_EQ(settings.CurrentState(), ui.menu->settingBtns_Show);
-    Seconds(0.5f);
+    Seconds(0.4f);
     EXPECT_EQ(servicesRect.alpha, 0.0f);
     EXPECT_EQ(settingsRect.alpha, 1.0f);
     EXPECT_NEAR(FindActiveButton(GetScene(), "BackBtn")->ScreenCenter().y, restingY, 0.5f)
@@ -132,8 +136,11 @@ TEST_F(ScreensMenu, SettingsAndServicesGroupsSlideByNamedStates) {
 
     Tap("BackBtn");
     EXPECT_EQ(settings.CurrentState(), ui.menu->settingBtns_Hide);
+    EXPECT_NE(services.CurrentState(), ui.menu->servicesBtns_Show);
+    EXPECT_EQ(servicesRect.alpha, 0.0f);
+    Seconds(0.3f);
     EXPECT_EQ(services.CurrentState(), ui.menu->servicesBtns_Show);
-    Seconds(0.5f);
+    Seconds(0.4f);
     EXPECT_EQ(servicesRect.alpha, 1.0f);
     EXPECT_EQ(settingsRect.alpha, 0.0f);
 }

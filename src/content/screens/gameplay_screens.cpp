@@ -4,6 +4,7 @@
 
 #include "content/screens/coin_reward_panel.h"
 #include "content/screens/pause_screen.h"
+#include "content/screens/run_summary_screen.h"
 #include "content/screens/screen_widgets.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -37,12 +38,18 @@ constexpr Vec2 kTopRight{1.0f, 1.0f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
 
 // Resting and hidden heights of the two button groups above the bottom edge.
-constexpr Vec2 kGroupShown{0, 120};
+constexpr Vec2 kGroupShown{0, 150};
+// The round buttons of the services row and the gap between them.
+constexpr float kRoundButton = 92;
+constexpr float kRoundGap = 16;
 constexpr Vec2 kGroupHidden{0, -220};
 // The crash picture on the game-over screen: a portrait screenshot is fitted into the narrow
 // box, a landscape one (wide window) may use the room beside the button column.
 constexpr Vec2 kPictureBox{292, 520};
 constexpr Vec2 kPictureFitBox{560, 520};
+// The revive offer sits low: the burning wreck lands in the middle of the screen and stays in
+// sight between the title and the countdown.
+constexpr Vec2 kReviveRing{0, -140};
 // How bright the road stays behind the revive offer and behind the home / game-over panel.
 constexpr float kReviveBrightness = 0.42f;
 constexpr float kMenuBrightness = 0.62f;
@@ -147,10 +154,10 @@ void Builder::Revive() {
     revive_.reviveUI = &panel;
     panel.AddComponent<SceneDimmer>(kReviveBrightness);
 
-    kit_.Label(panel, "Title", kCentre, {0, 330}, {660, 120}, "CONTINUE?",
+    kit_.Label(panel, "Title", kCentre, {0, 400}, {660, 120}, "CONTINUE?",
                {.size = 88, .color = kYellow, .outline = 6});
 
-    SceneObject& ring = kit_.Node(panel, "Countdown", kCentre, {0, 70}, {340, 340});
+    SceneObject& ring = kit_.Node(panel, "Countdown", kCentre, kReviveRing, {340, 340});
     UiImage& track = ring.AddComponent<UiImage>(Color::White().WithAlpha(0.18f));
     track.sprite = kit_.RingTexture();
     SceneObject& coverObject = kit_.Node(ring, "ReviveCoverImg", kCentre, {0, 0}, {340, 340});
@@ -162,17 +169,17 @@ void Builder::Revive() {
     cover.fillAmount = 1;
     revive_.reviveCoverImg = &cover;
 
-    ButtonParts revive = kit_.Button(panel, "ReviveBtn", kCentre, {0, 70}, {250, 250}, kGreen, 125,
-                                     Click(revive_, &ReviveController::ReviveBtn));
+    ButtonParts revive = kit_.Button(panel, "ReviveBtn", kCentre, kReviveRing, {250, 250}, kGreen,
+                                     125, Click(revive_, &ReviveController::ReviveBtn));
     kit_.IconImage(revive.content, Icon::Video, kCentre, {0, 30}, 100);
     kit_.Label(revive.content, "Label", kCentre, {0, -52}, {210, 56}, "REVIVE",
                {.size = 42, .outline = 3});
 
-    kit_.Label(panel, "Hint", kCentre, {0, -165}, {660, 50}, "Watch a video to keep driving",
-               {.size = 32, .outline = 2});
+    kit_.Label(panel, "Hint", kCentre, {0, kReviveRing.y - 215}, {660, 50},
+               "Watch a video to keep driving", {.size = 32, .outline = 2});
 
-    ButtonParts skip = kit_.Button(panel, "SkipBtn", kCentre, {0, -300}, {280, 100}, kRed, 50,
-                                   Click(revive_, &ReviveController::SkipBtn));
+    ButtonParts skip = kit_.Button(panel, "SkipBtn", kCentre, {0, kReviveRing.y - 330}, {280, 100},
+                                   kRed, 50, Click(revive_, &ReviveController::SkipBtn));
     kit_.Label(skip.content, "Label", kCentre, {-24, 0}, {150, 70}, "SKIP",
                {.size = 46, .outline = 3});
     kit_.IconImage(skip.content, Icon::Skip, kCentre, {78, 0}, 46);
@@ -247,27 +254,31 @@ void Builder::Menu() {
 
 void Builder::ServicesGroup(SceneObject& panel) {
     SceneObject& group = kit_.Node(panel, "ServicesGroup", kBottom, kGroupShown, {700, 104});
-    group.AddComponent<RowLayout>(14.0f);
+    group.AddComponent<RowLayout>(kRoundGap);
     struct Entry {
         const char* name;
         void (MenuController::*handler)();
         Color color;
         Icon icon;
+        const char* label;
     };
     const Entry entries[] = {
-        {"SettingBtn", &MenuController::SettingBtn, kTeal, Icon::Gear},
-        {"LeaderboardBtn", &MenuController::LeaderboardBtn, kOrange, Icon::Leaderboard},
-        {"CharacterBtn", &MenuController::CharacterBtn, kBlue, Icon::Car},
-        {"UpgradeBtn", &MenuController::UpgradeBtn, kGreen, Icon::Upgrade},
-        {"RateAppBtn", &MenuController::RateAppBtn, Color::Hex(0xf2a900), Icon::Star},
-        {"NativeShareBtn", &MenuController::NativeShareBtn, kPurple, Icon::Share},
+        {"SettingBtn", &MenuController::SettingBtn, kTeal, Icon::Gear, "SETUP"},
+        {"LeaderboardBtn", &MenuController::LeaderboardBtn, kOrange, Icon::Leaderboard, "RANKS"},
+        {"CharacterBtn", &MenuController::CharacterBtn, kBlue, Icon::Car, "CARS"},
+        {"UpgradeBtn", &MenuController::UpgradeBtn, kGreen, Icon::Upgrade, "SHOP"},
+        {"RateAppBtn", &MenuController::RateAppBtn, Color::Hex(0xf2a900), Icon::Star, "RATE"},
+        {"NativeShareBtn", &MenuController::NativeShareBtn, kPurple, Icon::Share, "SHARE"},
     };
-    float x = -(6 * 100 + 5 * 14) * 0.5f + 50;
+    // Six round buttons with their short labels stay well clear of a narrow screen's edges.
+    float x = -(6 * kRoundButton + 5 * kRoundGap) * 0.5f + kRoundButton * 0.5f;
     for (const Entry& e : entries) {
-        ButtonParts b = kit_.RoundIconButton(group, e.name, kCentre, {x, 0}, 100, e.color, e.icon,
-                                             Click(menu_, e.handler));
+        ButtonParts b = kit_.RoundIconButton(group, e.name, kCentre, {x, 0}, kRoundButton, e.color,
+                                             e.icon, Click(menu_, e.handler));
+        kit_.Label(b.root, "Caption", kCentre, {0, -kRoundButton * 0.5f - 18}, {120, 32}, e.label,
+                   {.size = 24, .outline = 3});
         if (e.handler == &MenuController::NativeShareBtn) menu_.shareBtn = &b.root;
-        x += 114;
+        x += kRoundButton + kRoundGap;
     }
     UiAnimator& anim = group.AddComponent<UiAnimator>();
     anim.AddState({menu_.servicesBtns_Show, {GroupKey(0.35f, kGroupShown, 1.0f, Ease::OutBack)}});
@@ -327,6 +338,7 @@ SceneObject& BuildGameplayScreens(Scene& scene) {
     builder.RewardPanel();
     ScreenWidgets kit(scene);
     BuildPauseScreen(kit, root, *ui.hud->gameplayUI, ui);
+    BuildRunSummary(kit, root, ui);
     root.SetActive(true);
     return root;
 }

@@ -1,0 +1,117 @@
+#include "content/screens/run_summary_screen.h"
+
+#include "content/screens/screen_widgets.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/scene_dimmer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_animator.h"
+#include "screens/hud_controller.h"
+#include "screens/landscape_layout.h"
+#include "screens/menu_controller.h"
+#include "screens/pause_controller.h"
+#include "screens/revive_controller.h"
+#include "screens/run_summary_controller.h"
+#include "screens/ui_manager.h"
+
+namespace lr {
+
+namespace {
+
+using namespace screen_colors;
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+// As bright as behind the menu panel, so the road does not light up between the revive offer
+// and the game-over panel.
+constexpr float kGameOverBrightness = 0.62f;
+// A panel fades in from this opacity: visible enough from its first frame to take a press.
+constexpr float kFadeFrom = 0.3f;
+constexpr float kFadeSeconds = 0.25f;
+
+void FadeInOnShow(SceneObject* panel) {
+    if (!panel) return;
+    UiAnimator& fade = panel->AddComponent<UiAnimator>();
+    UiKeyframe from, to;
+    from.time = 0;
+    from.alpha = kFadeFrom;
+    to.time = kFadeSeconds;
+    to.alpha = 1.0f;
+    to.ease = Ease::OutQuad;
+    fade.AddState({"FadeIn", {from, to}});
+    fade.defaultState = "FadeIn";
+    fade.useRealTime = true;
+}
+
+void HomeCard(ScreenWidgets& kit, SceneObject& panel, RunSummaryController& summary) {
+    SceneObject& card = kit.Node(panel, "HomeInfo", kCentre, {0, 165}, {660, 140});
+    summary.homeInfo = &card;
+    UiImage& coins = kit.Box(card, "CoinsPill", kCentre, {-160, 30}, {270, 64}, kPanel, 32);
+    kit.IconImage(coins.Object(), Icon::Coin, kCentre, {-112, 0}, 70);
+    summary.homeCoinsTxt = &kit.Label(coins.Object(), "HomeCoinsTxt", kCentre, {24, 0}, {190, 56},
+                                      "0", {.size = 38, .outline = 3});
+    UiImage& best = kit.Box(card, "BestPill", kCentre, {160, 30}, {290, 64}, kPanel, 32);
+    summary.homeBestTxt = &kit.Label(best.Object(), "HomeBestTxt", kCentre, {0, 0}, {270, 56},
+                                     "BEST 00:00:00", {.size = 34, .color = kYellow, .outline = 3});
+    summary.homeCarTxt = &kit.Label(card, "HomeCarTxt", kCentre, {0, -38}, {600, 46}, "",
+                                    {.size = 32, .outline = 3});
+}
+
+void GameOverScore(ScreenWidgets& kit, SceneObject& panel, MenuController& menu,
+                   RunSummaryController& summary) {
+    summary.runScoreTxt = &kit.Label(panel, "RunScoreTxt", kCentre, {0, 548}, {660, 110},
+                                     "00:00:00", {.size = 96, .outline = 6});
+    if (UiText* best = menu.bestScoreTxt.Get()) {
+        best->fontSize = 44;
+        best->Object().GetComponent<UiRect>()->anchoredPosition = {0, 462};
+    }
+    UiImage& badge = kit.Box(panel, "NewBestBadge", kCentre, {205, 404}, {210, 66}, kRed, 33);
+    badge.Object().SetLocalEulerAngles({0, 0, 8});
+    kit.Label(badge.Object(), "Label", kCentre, {0, 0}, {196, 56}, "NEW BEST!",
+              {.size = 34, .outline = 3});
+    summary.newBestBadge = &badge.Object();
+}
+
+/// In a wide window the crash picture grows on the left and the score, best and buttons stand
+/// beside it on the right, larger than the portrait card shrunk to the window's height.
+void WideGameOver(SceneObject& panel, MenuController& menu, RunSummaryController& summary) {
+    LandscapeLayout& wide = panel.AddComponent<LandscapeLayout>();
+    auto place = [&](SceneObject* o, Vec2 position, float scale) {
+        if (UiRect* rect = o ? o->GetComponent<UiRect>() : nullptr)
+            wide.Add(*rect, position, scale);
+    };
+    auto objectOf = [](auto& handle) -> SceneObject* {
+        auto* c = handle.Get();
+        return c ? &c->Object() : nullptr;
+    };
+    place(objectOf(menu.shareImage), {-430, 60}, 1.45f);
+    place(objectOf(summary.runScoreTxt), {470, 420}, 1.5f);
+    place(objectOf(menu.bestScoreTxt), {470, 300}, 1.5f);
+    place(summary.newBestBadge.Get(), {800, 560}, 1.3f);
+    place(menu.restartBtn.Get(), {470, 90}, 1.45f);
+    if (SceneObject* free = menu.freeCoinsBtn.Get()) place(free->Parent(), {470, -130}, 1.35f);
+}
+
+}  // namespace
+
+void BuildRunSummary(ScreenWidgets& kit, SceneObject& canvas, UIManager& ui) {
+    RunSummaryController& summary = canvas.AddComponent<RunSummaryController>();
+    SceneObject& dim = kit.Stretch(canvas, "GameOverDim");
+    dim.AddComponent<SceneDimmer>(kGameOverBrightness);
+    summary.gameOverDim = &dim;
+
+    if (MenuController* menu = ui.menu.Get(); menu && menu->gameOverUI) {
+        SceneObject& panel = *menu->gameOverUI;
+        HomeCard(kit, panel, summary);
+        GameOverScore(kit, panel, *menu, summary);
+        WideGameOver(panel, *menu, summary);
+        FadeInOnShow(&panel);
+    }
+    if (HudController* hud = ui.hud.Get()) FadeInOnShow(hud->gameplayUI.Get());
+    if (ReviveController* revive = ui.revive.Get()) FadeInOnShow(revive->reviveUI.Get());
+    if (PauseController* pause = canvas.GetComponent<PauseController>())
+        FadeInOnShow(pause->pauseUI.Get());
+}
+
+}  // namespace lr
