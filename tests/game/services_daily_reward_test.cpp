@@ -151,9 +151,9 @@ TEST_F(DailyReward, SystemClockUnderTzFollowsAZoneChange) {
     reward().ResetNextRewardTime();
     ScopedTimeZone::Set("America/Los_Angeles");
     const int64_t left = reward().TimeUntilNextReward();
-    // A second may tick between the two reads; a zone change near a DST switch could shift the
-    // wall clock by its hour, which the test tolerates rather than flake.
-    EXPECT_LE(left, 6 * kHour);
+    // A second may tick between the two reads, and a daylight-saving switch in either zone
+    // within the six hours moves the wall clock by an hour: tolerated rather than flaky.
+    EXPECT_LE(left, 6 * kHour + 1 * kHour);
     EXPECT_GE(left, 6 * kHour - 2 * kSecond - 1 * kHour);
     EXPECT_FALSE(reward().CanRewardNow());
 }
