@@ -46,7 +46,9 @@ void MenuController::Update() {
     RefreshSwitches();
     if (ScoreManager* score = ScoreService())
         SetText(bestScoreTxt, "BEST: " + FormatDuration(score->BestScore()));
-    RefreshDailyReward();
+    // Reading the reward record allocates (its text outgrows the short-string buffer): only
+    // while the button is on screen, so frames of play allocate nothing.
+    if (IsShown(dailyRewardBtn)) RefreshDailyReward();
     PressMenuButtonOnEnter();
 }
 
@@ -109,6 +111,7 @@ Routine MenuController::ShowGameOverUI(float delay) {
     // Free coins need a rewarded video, and nothing here can play one.
     Show(freeCoinsBtn, false);
     ShowObjectOf(dailyRewardBtn, true);
+    RefreshDailyReward();  // its first frame on screen already shows the right caption
     Show(shareBtn, true);
     ShowObjectOf(shareImage, true);
     if (UiPicture* picture = shareImage.Get())
