@@ -3,6 +3,7 @@
 #include "app/game_app.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -26,8 +27,9 @@ namespace fs = std::filesystem;
 class GameAppTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The process id keeps test runs that share the machine out of each other's files.
         dir = fs::temp_directory_path() /
-              ("lanerush-app-" +
+              ("lanerush-app-" + std::to_string(getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
