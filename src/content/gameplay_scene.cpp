@@ -1,5 +1,6 @@
 #include "content/gameplay_scene.h"
 
+#include "content/crash_effects.h"
 #include "content/gameplay_assets.h"
 #include "content/models/car_catalogue.h"
 #include "content/models/road_layout.h"
@@ -118,6 +119,7 @@ PlayerController& BuildPlayerCar(Scene& scene) {
     AddHealingAura(aura);
     SceneObject& fire = AddEffect(scene, car, "CarBurningEffect", {0, 0.9f, 0.6f});
     AddFireWithSmoke(fire);
+    EnlargeFire(fire);
 
     PlayerController& player = car.AddComponent<PlayerController>();
     player.minMovingSpeed = tuning::kMinMovingSpeed;

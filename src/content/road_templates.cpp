@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/crash_effects.h"
 #include "content/models/car_catalogue.h"
 #include "content/models/pickup_models.h"
 #include "content/models/road_layout.h"
@@ -93,6 +94,10 @@ SceneObject& TrafficTemplate(Scene& scene, const GameplayAssets& assets, const T
     CarController& controller = car.AddComponent<CarController>();
     controller.minDamage = tuning::kTrafficMinDamage;
     controller.maxDamage = tuning::kTrafficMaxDamage;
+    controller.impactBurstName = kImpactBurstName;
+    SceneObject& burst = scene.CreateObject(kImpactBurstName, &car);
+    burst.SetLocalPosition({0, 0.8f, 0});
+    AddImpactBurst(burst);
     return car;
 }
 

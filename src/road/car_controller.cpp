@@ -9,13 +9,17 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_effect.h"
 #include "platform/render/renderer.h"
 #include "player/player_controller.h"
 
 namespace lr {
 
 CarController::CarController(const CarController& other)
-    : ComponentOf(other), minDamage(other.minDamage), maxDamage(other.maxDamage) {}
+    : ComponentOf(other),
+      minDamage(other.minDamage),
+      maxDamage(other.maxDamage),
+      impactBurstName(other.impactBurstName) {}
 
 void CarController::LookUpComponents() {
     SceneObject& self = Object();
@@ -97,12 +101,29 @@ Routine CarController::Moving(float speed, float minDistance) {
     }
 }
 
+void CarController::PlayImpactBurst() {
+    SceneObject* burst = Object().FindChild(impactBurstName);
+    if (ParticleEffect* fx = burst ? burst->GetComponent<ParticleEffect>() : nullptr) fx->Play();
+}
+
+bool CarController::NearTheLens(Vec3 position) const {
+    Camera* camera = Camera::Main(GetScene());
+    if (!camera) return false;
+    Vec3 eye = camera->EyePosition();
+    Vec3 forward = camera->Object().Rotation() * Vec3::Forward();
+    return Dot(position - eye, forward) < kLensClearance;
+}
+
 void CarController::Update() {
     GameManager* game = GameManager::Instance.Get();
     if (!game) return;
     const Vec3 p = Object().Position();
     if (game->GameState() == GameState::Playing) {
         if (p.y <= -3) DisableObject();
+        // A thrown car the camera catches up with would fill the lens: it has been passed, so
+        // it retires before it gets there.
+        else if (isImpact && NearTheLens(p))
+            DisableObject();
     } else if (game->GameState() == GameState::Revive) {
         if (Camera* camera = Camera::Main(GetScene())) {
             Vec3 viewport = camera->WorldToViewportPoint(p);
@@ -125,6 +146,7 @@ void CarController::OnTriggerEnter(Collider& other) {
         if (meshCollider) meshCollider->SetTrigger(false);
         StartRoutine(HandleImpact(Handle<SceneObject>(hit)));
         StartRoutine(Flashing());
+        PlayImpactBurst();
         GameManager* game = GameManager::Instance.Get();
         if (game && game->GameState() == GameState::Playing) {
             if (SoundManager* sound = SoundService()) sound->PlaySound(sound->hitCar);

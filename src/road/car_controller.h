@@ -1,6 +1,8 @@
 #pragma once
 // A traffic car: parked until the player comes near, then driving; thrown and burning on a hit.
 
+#include <string>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -22,6 +24,9 @@ class CarController final : public BehaviourOf<CarController> {
   public:
     float minDamage = 5;   ///< lowest damage dealt to the player (scene data)
     float maxDamage = 10;  ///< highest damage dealt to the player (scene data)
+    /// Name of the child whose particle effect bursts at a hit with the player (scene data;
+    /// no such child, no burst).
+    std::string impactBurstName = "ImpactBurst";
 
     // Looked up on the car at its first reset (or first hit, if that comes first). They are
     // components of the car's own object, so they live exactly as long as this behaviour.
@@ -64,6 +69,10 @@ class CarController final : public BehaviourOf<CarController> {
     /// The recorded colour and texture, a trigger volume and a kinematic body again.
     void RestoreAsNew();
     float DistanceToPlayer() const;
+    /// Depth in front of the main camera's eye under which a thrown car is retired in play.
+    static constexpr float kLensClearance = 12.0f;
+    bool NearTheLens(Vec3 position) const;
+    void PlayImpactBurst();
 
     float distance_ = 0;
     bool hitSinceEnabled_ = false;

@@ -137,10 +137,10 @@ struct Needs {
     SceneObject* object;
     const char* tag = nullptr;
     bool renderer = true;
-    bool boxTrigger = false;       // a BoxCollider trigger on the object itself
-    bool meshTriggerBody = false;  // MeshCollider trigger + kinematic RigidBody with mass
-    bool rootCollider = false;     // any collider on the root (the recycler retires it)
-    bool noChildren = false;
+    bool boxTrigger = false;        // a BoxCollider trigger on the object itself
+    bool meshTriggerBody = false;   // MeshCollider trigger + kinematic RigidBody with mass
+    bool rootCollider = false;      // any collider on the root (the recycler retires it)
+    bool noChildColliders = false;  // colliders only on the root (effects may hang below)
 };
 
 void Check(const Needs& n) {
@@ -174,8 +174,9 @@ void Check(const Needs& n) {
     if (n.rootCollider) {
         EXPECT_NE(n.object->GetComponent<Collider>(), nullptr);
     }
-    if (n.noChildren) {
-        EXPECT_EQ(n.object->ChildCount(), 0u);
+    if (n.noChildColliders) {
+        for (SceneObject* child : n.object->Children())
+            EXPECT_EQ(child->GetComponentInChildren<Collider>(true), nullptr) << child->Name();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/screens/coin_reward_panel.h"
+#include "content/screens/hud_feedback_screen.h"
 #include "content/screens/pause_screen.h"
 #include "content/screens/run_summary_screen.h"
 #include "content/screens/screen_widgets.h"
@@ -339,6 +340,7 @@ SceneObject& BuildGameplayScreens(Scene& scene) {
     ScreenWidgets kit(scene);
     BuildPauseScreen(kit, root, *ui.hud->gameplayUI, ui);
     BuildRunSummary(kit, root, ui);
+    BuildHudFeedback(kit, root, ui);
     root.SetActive(true);
     return root;
 }

@@ -1,0 +1,103 @@
+#include "content/crash_effects.h"
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/particle_effect.h"
+
+namespace lr {
+
+namespace {
+
+ParticleSettings OneShot() {
+    ParticleSettings s;
+    s.looping = false;
+    s.duration = 0.1f;
+    s.rateOverTime = 0;
+    s.space = SimulationSpace::World;
+    return s;
+}
+
+ParticleSettings ImpactFlash() {
+    ParticleSettings s = OneShot();
+    s.burstCount = 2;
+    s.maxParticles = 2;
+    s.startLifetime = 0.18f;
+    s.startSpeedMin = s.startSpeedMax = 0;
+    s.startSizeMin = 3.2f;
+    s.startSizeMax = 4.0f;
+    s.endSizeScale = 1.6f;
+    s.startColor = {1.0f, 0.95f, 0.75f, 1.0f};
+    s.endColor = {1.0f, 0.6f, 0.2f, 0.0f};
+    s.shapeRadius = 0.1f;
+    s.sprite = ParticleSprite::SoftDot;
+    s.blend = BlendMode::Additive;
+    return s;
+}
+
+ParticleSettings Debris() {
+    ParticleSettings s = OneShot();
+    s.burstCount = 22;
+    s.maxParticles = 22;
+    s.startLifetime = 1.0f;
+    s.startSpeedMin = 5.0f;
+    s.startSpeedMax = 10.0f;
+    s.startSizeMin = 0.18f;
+    s.startSizeMax = 0.4f;
+    s.endSizeScale = 0.8f;
+    s.startColor = {0.22f, 0.22f, 0.26f, 1.0f};
+    s.endColor = {0.15f, 0.15f, 0.18f, 0.0f};
+    s.gravity = 14.0f;
+    s.drag = 0.4f;
+    s.shape = EmitShape::Cone;
+    s.coneAngle = 55;
+    s.shapeRadius = 0.6f;
+    s.sprite = ParticleSprite::Spark;
+    s.rotationSpeed = 360;
+    return s;
+}
+
+ParticleSettings SmokePuff() {
+    ParticleSettings s = OneShot();
+    s.burstCount = 10;
+    s.maxParticles = 10;
+    s.startLifetime = 1.3f;
+    s.startSpeedMin = 1.0f;
+    s.startSpeedMax = 2.6f;
+    s.startSizeMin = 1.1f;
+    s.startSizeMax = 1.8f;
+    s.endSizeScale = 2.6f;
+    s.startColor = {0.32f, 0.3f, 0.3f, 0.8f};
+    s.endColor = {0.5f, 0.5f, 0.52f, 0.0f};
+    s.gravity = -1.2f;
+    s.drag = 1.2f;
+    s.shapeRadius = 0.8f;
+    s.sprite = ParticleSprite::Smoke;
+    s.rotationSpeed = 40;
+    return s;
+}
+
+}  // namespace
+
+ParticleEffect& AddImpactBurst(SceneObject& object) {
+    Scene& scene = object.GetScene();
+    auto& flash = object.AddComponent<ParticleEffect>(ImpactFlash());
+    scene.CreateObject("Debris", &object).AddComponent<ParticleEffect>(Debris());
+    scene.CreateObject("SmokePuff", &object).AddComponent<ParticleEffect>(SmokePuff());
+    return flash;
+}
+
+void EnlargeFire(SceneObject& object) {
+    std::vector<ParticleEffect*> effects;
+    object.GetComponentsInChildren(effects, true);
+    for (ParticleEffect* fx : effects) {
+        ParticleSettings& s = fx->settings;
+        s.startSizeMin *= 1.7f;
+        s.startSizeMax *= 1.7f;
+        s.rateOverTime *= 1.6f;
+        s.maxParticles = static_cast<int>(static_cast<float>(s.maxParticles) * 1.8f);
+        s.shapeRadius *= 1.4f;
+        s.startSpeedMax *= 1.3f;
+    }
+}
+
+}  // namespace lr

@@ -1,0 +1,47 @@
+#include "content/screens/hud_feedback_screen.h"
+
+#include "content/screens/screen_widgets.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "screens/hud_controller.h"
+#include "screens/run_feedback_controller.h"
+#include "screens/ui_manager.h"
+
+namespace lr {
+
+namespace {
+
+using namespace screen_colors;
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kTopRight{1.0f, 1.0f};
+
+}  // namespace
+
+void BuildHudFeedback(ScreenWidgets& kit, SceneObject& canvas, UIManager& ui) {
+    HudController* hud = ui.hud.Get();
+    SceneObject* panel = hud ? hud->gameplayUI.Get() : nullptr;
+    if (!panel) return;
+    RunFeedbackController& feedback = canvas.AddComponent<RunFeedbackController>();
+
+    SceneObject& flash = kit.Stretch(*panel, "DamageFlash");
+    feedback.damageFlash = &flash.AddComponent<UiImage>(Color{1.0f, 0.3f, 0.25f, 0.0f});
+
+    if (SceneObject* coins = panel->FindChild("CoinsPanel")) {
+        feedback.coinsPanel = coins;
+        feedback.coinPopupTxt = &kit.Label(*coins, "CoinPopupTxt", kCentre, {10, -100}, {200, 56},
+                                           "+10", {.size = 44, .color = kYellow, .outline = 4});
+    }
+    if (SceneObject* bar = panel->FindChild("HealthBar"))
+        feedback.healPopupTxt =
+            &kit.Label(*bar, "HealPopupTxt", kCentre, {20, -95}, {200, 56}, "+10",
+                       {.size = 44, .color = Color::Hex(0x6dff7a), .outline = 4});
+    feedback.healthFill = hud->healthBarImg;
+    feedback.speedTxt = &kit.Label(*panel, "SpeedTxt", kTopRight, {-52 - 90, -262}, {180, 44},
+                                   "0 km/h", {.size = 30, .outline = 3, .align = TextAlign::Right});
+    feedback.speedUpTxt = &kit.Label(*panel, "SpeedUpTxt", kCentre, {0, 260}, {660, 100},
+                                     "SPEED UP!", {.size = 76, .color = kYellow, .outline = 6});
+}
+
+}  // namespace lr
