@@ -155,7 +155,7 @@ void Builder::Revive() {
     revive_.reviveUI = &panel;
     panel.AddComponent<SceneDimmer>(kReviveBrightness);
 
-    kit_.Label(panel, "Title", kCentre, {0, 400}, {660, 120}, "CONTINUE?",
+    kit_.Label(panel, "Title", kCentre, {0, 300}, {660, 120}, "CONTINUE?",
                {.size = 88, .color = kYellow, .outline = 6});
 
     SceneObject& ring = kit_.Node(panel, "Countdown", kCentre, kReviveRing, {340, 340});
