@@ -3,6 +3,7 @@
 
 #include "player/player_controller.h"
 #include "screens/run_feedback_controller.h"
+#include "screens/steer_hint_controller.h"
 #include "screens_scene.h"
 
 namespace lr {
@@ -47,6 +48,28 @@ TEST_F(ScreensFeedback, HitFlashesAndHealShowsItsAmountByTheBar) {
     Seconds(1.0f);
     EXPECT_FALSE(Shown(Feedback().damageFlash));
     EXPECT_FALSE(Shown(Feedback().healPopupTxt));
+}
+
+TEST_F(ScreensFeedback, SteerHintShowsOnTheFirstRunUntilTheFirstSteerAndNeverAgain) {
+    Start();
+    auto hint = [&] { return Shown(GetScene().FindComponent<SteerHintController>()->hintUI); };
+    EXPECT_FALSE(hint()) << "not on the home screen";
+    Tap("PlayBtn");
+    Frames(2);
+    EXPECT_TRUE(hint());
+    Seconds(2);
+    EXPECT_TRUE(hint()) << "it waits for the player";
+    GetEngine().GetInput().FeedKey(Key::Left, true);
+    Frames(2);
+    GetEngine().GetInput().FeedKey(Key::Left, false);
+    EXPECT_FALSE(hint());
+    EXPECT_EQ(Store().GetInt(SteerHintController::kShownKey), 1);
+
+    GameManager::isRestart = false;
+    Start();
+    Tap("PlayBtn");
+    Frames(2);
+    EXPECT_FALSE(hint());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/ui/text.h"
 #include "screens/hud_controller.h"
 #include "screens/run_feedback_controller.h"
+#include "screens/steer_hint_controller.h"
 #include "screens/ui_manager.h"
 
 namespace lr {
@@ -42,6 +43,21 @@ void BuildHudFeedback(ScreenWidgets& kit, SceneObject& canvas, UIManager& ui) {
                                    "0 km/h", {.size = 30, .outline = 3, .align = TextAlign::Right});
     feedback.speedUpTxt = &kit.Label(*panel, "SpeedUpTxt", kCentre, {0, 260}, {660, 100},
                                      "SPEED UP!", {.size = 76, .color = kYellow, .outline = 6});
+
+    // The first run's hint: a pill low on the screen with an arrow towards each half.
+    SteerHintController& hint = canvas.AddComponent<SteerHintController>();
+    UiImage& pill = kit.Box(*panel, "SteerHint", kCentre, {0, -300}, {600, 150}, kPanel, 40);
+    kit.Label(pill.Object(), "Title", kCentre, {0, 30}, {560, 56}, "HOLD LEFT OR RIGHT",
+              {.size = 40, .color = kYellow, .outline = 3});
+    kit.Label(pill.Object(), "Body", kCentre, {0, -30}, {560, 48}, "to steer",
+              {.size = 34, .outline = 3});
+    kit.IconImage(pill.Object(), Icon::Play, kCentre, {240, -2}, 64)
+        .Object()
+        .SetLocalEulerAngles({0, 0, 0});
+    kit.IconImage(pill.Object(), Icon::Play, kCentre, {-240, -2}, 64)
+        .Object()
+        .SetLocalEulerAngles({0, 0, 180});
+    hint.hintUI = &pill.Object();
 }
 
 }  // namespace lr
