@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/system/clock.h"
+#include "platform/ui/rect_transform.h"
 #include "screens/rewarded_coins_controller.h"
 #include "screens_scene.h"
 #include "services/daily_reward_manager.h"
@@ -140,6 +141,32 @@ TEST_F(ScreensReward, PanelStartedDirectlyShowsItselfAndPays) {
     Seconds(3.2f);
     EXPECT_FALSE(PanelShown());
     EXPECT_EQ(Coins(), before + 2);
+}
+
+TEST_F(ScreensReward, PanelFitsTheScreenInPortraitAndLandscape) {
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1080, 2340}, Vec2{1280, 720}, Vec2{1920, 1080}}) {
+        SCOPED_TRACE(::testing::Message() << size.x << "x" << size.y);
+        GetEngine().SetScreenSize(size);
+        GameManager::isRestart = false;
+        Start();
+        UI()->StartReward(0.0f, 0);
+        Frames(2);
+        ASSERT_TRUE(SunburstShown());
+        std::vector<UiText*> labels;
+        Panel().Object().GetComponentsInChildren(labels);
+        ASSERT_FALSE(labels.empty());
+        for (UiText* label : labels) {
+            SCOPED_TRACE(label->Object().Name());
+            Rect r = ComputeUiLayout(label->Object(), size)->ScreenBounds();
+            EXPECT_GE(r.min.x, 0);
+            EXPECT_GE(r.min.y, 0);
+            EXPECT_LE(r.max.x, size.x);
+            EXPECT_LE(r.max.y, size.y);
+        }
+        // The sunburst turns about the middle of the screen.
+        Rect burst = ComputeUiLayout(*Panel().sunbrust, size)->ScreenBounds();
+        EXPECT_NEAR((burst.min.x + burst.max.x) * 0.5f, size.x * 0.5f, 1.0f);
+    }
 }
 
 class ScreensDailyReward : public ScreensReward {

@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/landscape_layout.h"
 #include "screens/rewarded_coins_controller.h"
 
 namespace lr {
@@ -18,6 +19,10 @@ using namespace screen_colors;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr int kSunburstPixels = 512;
 constexpr int kSunburstRays = 16;
+// Middle of the content (pill bottom to title top) above the screen's centre, and its size in
+// a wide window.
+constexpr float kContentMiddle = 155.0f;
+constexpr float kWideScale = 1.5f;
 
 }  // namespace
 
@@ -25,23 +30,29 @@ RewardedCoinsController& BuildCoinRewardPanel(ScreenWidgets& kit, SceneObject& c
     // The panel lets presses through: restart and the menu stay usable during a payout.
     SceneObject& panel = kit.Stretch(canvas, "RewardedCoinsPanel");
     RewardedCoinsController& controller = panel.AddComponent<RewardedCoinsController>();
-    kit.Stretch(panel, "Dim").AddComponent<UiImage>(Color::Black().WithAlpha(0.55f));
+    kit.Stretch(panel, "Dim").AddComponent<UiImage>(Color::Black().WithAlpha(0.62f));
 
-    kit.Label(panel, "Title", kCentre, {0, 360}, {660, 110}, "COINS!",
+    // Everything but the dim sits on one node, centred higher in portrait to leave the restart
+    // button in view, and larger and centred in a wide window.
+    SceneObject& content = kit.Node(panel, "Content", kCentre, {0, 0}, {720, 1280});
+    LandscapeLayout& wide = panel.AddComponent<LandscapeLayout>();
+    wide.Add(*content.GetComponent<UiRect>(), {0, -kContentMiddle * kWideScale}, kWideScale);
+
+    kit.Label(content, "Title", kCentre, {0, 360}, {660, 110}, "COINS!",
               {.size = 96, .color = kYellow, .outline = 6});
 
     // The sunburst turns behind the coin once the count is done.
-    SceneObject& burst = kit.Node(panel, "Sunburst", kCentre, {0, 170}, {760, 760});
+    SceneObject& burst = kit.Node(content, "Sunburst", kCentre, {0, 170}, {760, 760});
     UiImage& rays = burst.AddComponent<UiImage>(Color::Hex(0xffe27a));
     auto picture = std::make_shared<Texture>(PaintSunburst(kSunburstPixels, kSunburstRays));
     picture->wrap = TextureWrap::Clamp;
     rays.sprite = picture;
     controller.sunbrust = &burst;
 
-    kit.IconImage(panel, Icon::Coin, kCentre, {0, 170}, 260);
+    kit.IconImage(content, Icon::Coin, kCentre, {0, 170}, 260);
 
     // The running count, in a dark pill with a small coin at its left end.
-    UiImage& pill = kit.Box(panel, "CountPanel", kCentre, {0, -50}, {320, 110}, kPanel, 55);
+    UiImage& pill = kit.Box(content, "CountPanel", kCentre, {0, -50}, {320, 110}, kPanel, 55);
     kit.IconImage(pill.Object(), Icon::Coin, kCentre, {-118, 0}, 92);
     controller.coinTxt = &kit.Label(pill.Object(), "CoinTxt", kCentre, {34, 2}, {220, 96}, "0",
                                     {.size = 72, .outline = 4});
