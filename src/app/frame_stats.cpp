@@ -7,16 +7,39 @@
 
 namespace lr {
 
-double FrameStats::Quantile(double q) const {
-    if (samples_.empty()) return 0;
-    std::vector<double> sorted = samples_;
-    auto k = static_cast<size_t>(std::lround(q * static_cast<double>(sorted.size() - 1)));
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(k), sorted.end());
-    return sorted[k];
+namespace {
+
+const double kLogGrowth = std::log(1.01);
+
+}  // namespace
+
+void FrameStats::Add(double ms) {
+    if (!std::isfinite(ms) || ms < 0) ms = 0;
+    size_t bucket = 0;
+    if (ms >= kLowestMs) {
+        double index = std::floor(std::log(ms / kLowestMs) / kLogGrowth) + 1;
+        bucket = static_cast<size_t>(std::min(index, static_cast<double>(kBuckets - 1)));
+    }
+    ++buckets_[bucket];
+    ++count_;
+    max_ = std::max(max_, ms);
 }
 
-double FrameStats::Max() const {
-    return samples_.empty() ? 0 : *std::max_element(samples_.begin(), samples_.end());
+double FrameStats::Quantile(double q) const {
+    if (count_ == 0) return 0;
+    q = std::clamp(q, 0.0, 1.0);
+    // The same rank the sorted samples would give: the nearest of 0..count-1.
+    auto rank = static_cast<uint64_t>(std::llround(q * static_cast<double>(count_ - 1)));
+    uint64_t seen = 0;
+    for (size_t b = 0; b < kBuckets; ++b) {
+        seen += buckets_[b];
+        if (seen <= rank) continue;
+        if (b == 0) return 0;
+        // The geometric middle of the bucket is within half a percent of any sample in it.
+        double lower = kLowestMs * std::pow(kGrowth, static_cast<double>(b - 1));
+        return std::min(lower * std::sqrt(kGrowth), max_);
+    }
+    return max_;
 }
 
 double PeakRssMegabytes() {

@@ -16,6 +16,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/system/log.h"
 #include "platform/system/paths.h"
+#include "platform/system/stop_signals.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 
@@ -64,6 +65,9 @@ bool GameApp::Prepare() {
 
     // Headless runs draw only when a picture is asked for, and then without any display.
     bool graphics = !options_.headless || wantsPictures;
+    // Stop signals are ours (StopSignals in Run): SDL would turn them into a quit event that a
+    // headless run never reads.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
     if (options_.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         if (graphics) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -146,9 +150,14 @@ int GameApp::Start() {
 }
 
 int GameApp::Run() {
+    StopSignals stopSignals;
     if (int status = Start(); status != 0) return status;
     auto last = Clock::now();
     while (!quit_ && !engine_->QuitRequested()) {
+        if (int signal = stopSignals.Received()) {
+            Logf("%s: stopping after frame %lld", StopSignals::Name(signal), frames_);
+            break;
+        }
         if (options_.frames >= 0 && frames_ >= options_.frames) break;
         if (window_) {
             if (!window_->PollEvents(engine_->GetInput())) break;
@@ -177,20 +186,24 @@ int GameApp::Run() {
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
     }
-    Finish();
-    return 0;
+    return Finish();
 }
 
-void GameApp::Finish() {
-    PreferenceStore::Instance().Save();
-    WriteReport();
-}
-
-void GameApp::WriteReport() const {
-    if (options_.reportFile.empty()) return;
-    std::string json = recorder_->ToJson(frames_, stats_, loopStats_, firstFrameMs_);
-    if (!WriteWholeFile(options_.reportFile, json))
-        Logf("report not written to '%s'", options_.reportFile.c_str());
+int GameApp::Finish() {
+    std::string missing;
+    std::string failure;
+    if (!PreferenceStore::Instance().Flush(failure))
+        missing = "the preferences (" + PreferenceStore::Instance().File().string() + ": " +
+                  failure + ")";
+    if (!options_.reportFile.empty()) {
+        std::string json = recorder_->ToJson(frames_, stats_, loopStats_, firstFrameMs_);
+        if (!WriteWholeFile(options_.reportFile, json, failure))
+            missing += (missing.empty() ? "the report (" : " and the report (") +
+                       options_.reportFile + ": " + failure + ")";
+    }
+    if (missing.empty()) return 0;
+    Logf("not written at exit: %s", missing.c_str());
+    return kExitNotSaved;
 }
 
 }  // namespace lr

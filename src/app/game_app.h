@@ -25,7 +25,12 @@ class GameApp {
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    /// Runs the game; returns the process exit status (0 ok, 1 no graphics, 2 bad input).
+    /// Exit status when the preferences or the report could not be written at exit.
+    static constexpr int kExitNotSaved = 3;
+
+    /// Runs the game until quit, the frame limit, the end of the script or SIGINT, SIGTERM or
+    /// SIGHUP (each stops at the end of the current frame); then saves and writes the report.
+    /// Returns the process exit status: 0 ok, 1 no graphics, 2 bad input, kExitNotSaved.
     int Run();
 
     /// Sets everything up and loads the first scene; returns 0 or the exit status of Run().
@@ -38,8 +43,8 @@ class GameApp {
   private:
     bool Prepare();
     void RunFrame(float dt, float realDt);
-    void Finish();
-    void WriteReport() const;
+    /// Final save and report; one log line names whatever could not be written.
+    int Finish();
 
     Options options_;
     std::unique_ptr<Engine> engine_;

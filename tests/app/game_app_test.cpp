@@ -32,7 +32,7 @@ class GameAppTest : public ::testing::Test {
               ("lanerush-app-" + std::to_string(getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
-        fs::create_directories(dir);
+        fs::create_directories(dir / "data");
         store = std::make_unique<PreferenceStore>(dir / "data" / "preferences.json");
         PreferenceStore::Override(store.get());
     }

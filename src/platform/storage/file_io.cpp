@@ -122,16 +122,16 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
     return content;
 }
 
-bool WriteWholeFile(const fs::path& path, std::string_view bytes) {
+bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& failure) {
+    failure.clear();
     if (path.empty() || !path.has_filename()) {
-        Logf("cannot write \"%s\": not a file path", path.c_str());
+        failure = "not a file path";
         return false;
     }
     fs::path temporary;
     FileDescriptor file(CreateTemporary(path, temporary));
     if (!file.Valid()) {
-        Logf("cannot write %s: cannot create a temporary file: %s", path.c_str(),
-             std::generic_category().message(errno).c_str());
+        failure = "cannot create a temporary file: " + std::generic_category().message(errno);
         return false;
     }
     const char* step = nullptr;
@@ -145,14 +145,20 @@ bool WriteWholeFile(const fs::path& path, std::string_view bytes) {
         step = "rename";
     }
     if (step != nullptr) {
-        int failure = errno;
+        int error = errno;
         ::unlink(temporary.c_str());
-        Logf("cannot write %s (%s failed): %s", path.c_str(), step,
-             std::generic_category().message(failure).c_str());
+        failure = std::string(step) + " failed: " + std::generic_category().message(error);
         return false;
     }
     SyncDirectory(path.parent_path());
     return true;
+}
+
+bool WriteWholeFile(const fs::path& path, std::string_view bytes) {
+    std::string failure;
+    if (WriteWholeFile(path, bytes, failure)) return true;
+    Logf("cannot write %s: %s", path.c_str(), failure.c_str());
+    return false;
 }
 
 }  // namespace lr

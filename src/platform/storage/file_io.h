@@ -24,4 +24,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 /// writers of the same path race for which content wins.
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
+/// As above but silent: on failure `failure` says which step failed and why ("rename failed:
+/// Is a directory"), for callers that report the failure their own way.
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
+                    std::string& failure);
+
 }  // namespace lr

@@ -131,7 +131,7 @@ PreferenceStore::~PreferenceStore() {
     }
     wake_.notify_all();
     writer_.join();
-    WritePending();
+    WritePending(nullptr);
 }
 
 void PreferenceStore::Load() {
@@ -170,7 +170,7 @@ void PreferenceStore::Load() {
             std::lock_guard lock(mutex_);
             MarkChangedLocked();
         }
-        WritePending();
+        WritePending(nullptr);
     }
 }
 
@@ -281,10 +281,15 @@ void PreferenceStore::MarkChangedLocked() {
 }
 
 bool PreferenceStore::Save() {
-    return WritePending();
+    return WritePending(nullptr);
 }
 
-bool PreferenceStore::WritePending() {
+bool PreferenceStore::Flush(std::string& failure) {
+    failure.clear();
+    return WritePending(&failure);
+}
+
+bool PreferenceStore::WritePending(std::string* failure) {
     std::lock_guard writeLock(writeMutex_);
     std::string text;
     uint64_t snapshot = 0;
@@ -294,7 +299,8 @@ bool PreferenceStore::WritePending() {
         text = SerializeLocked();
         snapshot = changeCount_;
     }
-    bool written = WriteWholeFile(file_, text);
+    bool written =
+        failure != nullptr ? WriteWholeFile(file_, text, *failure) : WriteWholeFile(file_, text);
     std::lock_guard lock(mutex_);
     if (written) {
         writtenCount_ = snapshot;
@@ -340,7 +346,7 @@ void PreferenceStore::WriterLoop() {
         SteadyClock::time_point due = std::max(firstPendingChange_ + kWriteDelay, retryNotBefore_);
         if (wake_.wait_until(lock, due, [this] { return stopping_; })) break;
         lock.unlock();
-        WritePending();
+        WritePending(nullptr);
         lock.lock();
     }
 }

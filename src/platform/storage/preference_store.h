@@ -54,6 +54,9 @@ class PreferenceStore {
     /// (also when nothing was pending); false, with one log line, when the write failed, in which
     /// case the background writer keeps retrying.
     bool Save();
+    /// Writes pending changes now, on the calling thread, without logging a failure: true when
+    /// the file holds every change; otherwise `failure` says why. For the last save at exit.
+    bool Flush(std::string& failure);
 
     /// The file this store mirrors.
     const std::filesystem::path& File() const { return file_; }
@@ -73,7 +76,7 @@ class PreferenceStore {
     void SetAside(const std::string& problem);
     void Store(std::string_view key, Value value);
     void MarkChangedLocked();
-    bool WritePending();
+    bool WritePending(std::string* failure);
     std::string SerializeLocked() const;
     void WriterLoop();
 

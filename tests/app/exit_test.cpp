@@ -1,0 +1,107 @@
+// The real executable stopped by signals and failing its last writes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "app/game_app.h"
+#include "app/process_runner.h"
+#include "platform/storage/file_io.h"
+#include "platform/system/scoped_temp_directory.h"
+
+namespace lr {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class ExitTest : public ::testing::Test {
+  protected:
+    std::vector<std::string> Args(bool headless) {
+        std::vector<std::string> args = {"--autopilot",
+                                         "--size",
+                                         "360x640",
+                                         "--data-dir",
+                                         (dir.Path() / "data").string(),
+                                         "--cache-dir",
+                                         (dir.Path() / "cache").string(),
+                                         "--report",
+                                         report()};
+        if (headless) args.push_back("--headless");
+        return args;
+    }
+    std::string report() const { return (dir.Path() / "report.json").string(); }
+    fs::path prefs() const { return dir.Path() / "data" / "preferences.json"; }
+    fs::path errors() const { return dir.Path() / "stderr.txt"; }
+
+    // Waits until the game has written its preferences once: it is then inside its frame loop.
+    bool WaitUntilPlaying() {
+        auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!fs::exists(prefs()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        return fs::exists(prefs());
+    }
+
+    lr::testing::ScopedTempDirectory dir;
+};
+
+struct SignalCase {
+    int signal;
+    bool headless;
+};
+
+class StopSignalTest : public ExitTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(StopSignalTest, StopsAtTheEndOfTheFrameSavesReportsAndExitsZero) {
+    lr::testing::LanerushProcess game(Args(GetParam().headless), errors());
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(WaitUntilPlaying());
+    game.Signal(GetParam().signal);
+    std::optional<int> status = game.WaitForExit(20s);
+    ASSERT_TRUE(status.has_value()) << "still running, or killed: " << *ReadWholeFile(errors());
+    EXPECT_EQ(*status, 0) << *ReadWholeFile(errors());
+
+    std::optional<std::string> text = ReadWholeFile(report());
+    ASSERT_TRUE(text.has_value());
+    nlohmann::json r = nlohmann::json::parse(*text);
+    EXPECT_GT(r["frames"].get<int>(), 0);
+    EXPECT_EQ(r["scene"], "Gameplay");
+    EXPECT_NE(ReadWholeFile(errors())->find("stopping after frame"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModeAndSignal, StopSignalTest,
+                         ::testing::Values(SignalCase{SIGINT, true}, SignalCase{SIGTERM, true},
+                                           SignalCase{SIGHUP, true}, SignalCase{SIGINT, false},
+                                           SignalCase{SIGTERM, false}, SignalCase{SIGHUP, false}));
+
+TEST_F(ExitTest, ReportThatCannotBeWrittenExitsNonZeroNamingIt) {
+    fs::create_directories(report());  // the report path is a directory
+    std::vector<std::string> args = Args(true);
+    args.insert(args.end(), {"--frames", "30"});
+    lr::testing::LanerushProcess game(args, errors());
+    std::optional<int> status = game.WaitForExit(60s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, GameApp::kExitNotSaved);
+    std::string err = *ReadWholeFile(errors());
+    EXPECT_NE(err.find("not written at exit: the report (" + report()), std::string::npos) << err;
+    EXPECT_EQ(err.find("preferences"), std::string::npos) << err;
+}
+
+TEST_F(ExitTest, PreferencesThatCannotBeSavedExitNonZeroNamingThem) {
+    ASSERT_TRUE(WriteWholeFile(dir.Path() / "data", "a file where the data directory belongs"));
+    std::vector<std::string> args = Args(true);
+    args.insert(args.end(), {"--frames", "30"});
+    lr::testing::LanerushProcess game(args, errors());
+    std::optional<int> status = game.WaitForExit(60s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, GameApp::kExitNotSaved);
+    std::string err = *ReadWholeFile(errors());
+    EXPECT_NE(err.find("not written at exit: the preferences (" + prefs().string()),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::exists(report()));
+}
+
+}  // namespace
+}  // namespace lr
