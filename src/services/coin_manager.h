@@ -24,12 +24,14 @@ class CoinManager final : public BehaviourOf<CoinManager> {
     /// Coins counted during the current run.
     int CoinsCountOnGame() const { return coinsCountOnGame_; }
 
-    /// Loads the balance from the store (`initialCoins` when absent).
+    /// Loads the balance from the store (`initialCoins` when absent); a negative stored balance
+    /// reads as 0.
     void Reset();
-    /// Adds `amount` to the balance (not validated), stores it at once and announces it.
+    /// Adds `amount` to the balance (a negative amount subtracts), stores it at once and
+    /// announces it. The balance saturates at 0 and at the largest int instead of wrapping.
     void AddCoins(int amount);
     /// Takes `amount` from the balance, stores it and announces it. Callers check beforehand
-    /// that the balance covers it; a shortfall is stored as a negative balance.
+    /// that the balance covers it; a shortfall leaves 0. Saturates like AddCoins.
     void RemoveCoins(int amount);
     /// Per-run counter; neither touches the store nor raises an event.
     void AddCoinsCount(int amount) { coinsCountOnGame_ += amount; }
@@ -40,7 +42,10 @@ class CoinManager final : public BehaviourOf<CoinManager> {
 
   private:
     void StoreAndAnnounce();
+    /// `balance` clamped to 0..INT_MAX; the first clamp of the store's life is logged.
+    int Saturate(long long balance, const char* what);
     int currentCoins_ = 0;
+    bool loggedSaturation_ = false;
     int coinsCountOnGame_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ TEST(DataController, HealthAndHealingValuesPerLevel) {
     }
     // A hand-edited store with an absurd level still answers at once.
     EXPECT_NEAR(DataController::ValueAtLevel(2000000000, 30, 100), 30 + 1.4f * 1999999999, 1e5f);
+    EXPECT_EQ(DataController::ValueAtLevel(std::numeric_limits<int>::min(), 30, 100), 30);
 }
 
 class PlayerHealth : public testing::PlayerTest {
@@ -75,6 +77,33 @@ TEST_F(PlayerHealth, FreshInstallReadsLevelOneAndStoresOnlyTheHealthLevel) {
     Restart();
     Build();
     EXPECT_NEAR(player->CurrentHealth(), 42.6f, 1e-4f);
+}
+
+TEST_F(PlayerHealth, StoredLevelsReadBackWithinOneToFiftyLoggedOncePerBadValue) {
+    struct Case {
+        int stored;
+        int level;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<int>::min(), 1}, {-3, 1}, {0, 1}, {1, 1}, {50, 50}, {51, 50},
+        {std::numeric_limits<int>::max(), 50}};
+    for (const Case& c : cases) {
+        store().SetInt(DataController::Health_Level_PPK, c.stored);
+        store().SetInt(DataController::Healing_Level_PPK, c.stored);
+        ScopedLogCapture log;
+        for (int reads = 0; reads < 3; ++reads) {
+            EXPECT_EQ(DataController::Get_Health_Level(), c.level) << c.stored;
+            EXPECT_EQ(DataController::Get_Healing_Level(), c.level) << c.stored;
+        }
+        float health = DataController::Get_Health_Value();
+        EXPECT_GE(health, 30.0f) << c.stored;
+        EXPECT_LE(health, 98.6f + 1e-4f) << c.stored;
+        bool bad = c.stored != c.level;
+        EXPECT_EQ(log.Lines().size(), bad ? 2u : 0u) << c.stored;  // one per key
+        // An upgrade stores a level in range again, never past the top.
+        DataController::Increase_Health_Level(1);
+        EXPECT_EQ(store().GetInt(DataController::Health_Level_PPK), std::min(c.level + 1, 50));
+    }
 }
 
 TEST_F(PlayerHealth, DamageIsLockedForHalfASecond) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
+#include "platform/system/log.h"
 #include "services_test_fixture.h"
 
 namespace lr {
@@ -114,19 +116,53 @@ TEST_F(ServicesRegistry, CoinBalancePersistsAndTheRunCountDoesNot) {
     CoinManager::CoinsUpdated.Subscribe(&listener, &Listener::OnCoins);
     h.coins->AddCoins(10);
     h.coins->RemoveCoins(100);
-    h.coins->RemoveCoins(50);  // callers check the price first; a shortfall is kept as it is
+    h.coins->RemoveCoins(50);  // callers check the price first; a shortfall leaves nothing
     h.coins->AddCoinsCount(10);
     h.coins->AddCoinsCount(10);
     CoinManager::CoinsUpdated.Unsubscribe(&listener, &Listener::OnCoins);
-    EXPECT_EQ(announced, (std::vector<int>{130, 30, -20}));
+    EXPECT_EQ(announced, (std::vector<int>{130, 30, 0}));
     EXPECT_EQ(h.coins->CoinsCountOnGame(), 20);
     h.coins->AddCoins(25);
 
     Restart();
     ServiceHolder again = BuildServiceHolder(scene(), device, 120);
     Step();
-    EXPECT_EQ(again.coins->Coins(), 5);
+    EXPECT_EQ(again.coins->Coins(), 25);
     EXPECT_EQ(again.coins->CoinsCountOnGame(), 0);
+}
+
+TEST_F(ServicesRegistry, CoinBalanceSaturatesInsteadOfWrappingAndLogsOnce) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int stored;
+        int readAs;
+        int add;  // then added twice, and the result stored
+        int after;
+        bool clamped;  // logged once, however often it happens
+    };
+    const Case cases[] = {
+        {kMax, kMax, 10, kMax, true},  // a coin pack on a full purse
+        {kMax - 15, kMax - 15, 10, kMax, true},
+        {-500, 0, 10, 20, true},   // a negative balance reads as nothing
+        {kMin, 0, kMin, 0, true},  // and negative amounts stop at nothing
+        {100, 100, -kMax, 0, true},
+        {100, 100, kMax, kMax, true},
+        {100, 100, -50, 0, false},
+    };
+    for (const Case& c : cases) {
+        store().SetInt(CoinManager::PPK_COINS, c.stored);
+        Restart();
+        ScopedLogCapture log;
+        ServiceHolder h = BuildServiceHolder(scene(), device);
+        Step();
+        EXPECT_EQ(h.coins->Coins(), c.readAs) << c.stored;
+        h.coins->AddCoins(c.add);
+        h.coins->AddCoins(c.add);
+        EXPECT_EQ(h.coins->Coins(), c.after) << c.stored << " + " << c.add;
+        EXPECT_EQ(store().GetInt(CoinManager::PPK_COINS), c.after);
+        EXPECT_EQ(log.Lines().size(), c.clamped ? 1u : 0u) << c.stored << " + " << c.add;
+    }
 }
 
 }  // namespace
