@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace lr {
 
@@ -33,10 +35,25 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     if (x == std::string::npos) return false;
     long long a = 0, b = 0;
     if (!ParseInteger(text.substr(0, x), a) || !ParseInteger(text.substr(x + 1), b)) return false;
-    if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+    if (a < kMinWindowSide || b < kMinWindowSide || a > kMaxWindowSide || b > kMaxWindowSide)
+        return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
+}
+
+// Schemes are case-insensitive: "HTTP://host" is written back as "http://host".
+bool LowerCaseHttpScheme(std::string& url) {
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (url.size() < scheme.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < scheme.size(); ++i)
+            same &= std::tolower(static_cast<unsigned char>(url[i])) == scheme[i];
+        if (!same) continue;
+        url.replace(0, scheme.size(), scheme);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -85,7 +102,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.dt = dt;
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
-                return fail("--size needs WIDTHxHEIGHT, each 64..16384");
+                return fail("--size needs WIDTHxHEIGHT, each " + std::to_string(kMinWindowSide) +
+                            ".." + std::to_string(kMaxWindowSide));
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return fail("--data-dir needs a directory");
         } else if (a == "--cache-dir") {
@@ -96,8 +114,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.reportFile)) return fail("--report needs a file");
         } else if (a == "--leaderboard-url") {
             if (!value(o.leaderboardUrl)) return fail("--leaderboard-url needs a URL");
-            if (o.leaderboardUrl.rfind("http://", 0) != 0 &&
-                o.leaderboardUrl.rfind("https://", 0) != 0)
+            if (!LowerCaseHttpScheme(o.leaderboardUrl))
                 return fail("--leaderboard-url must start with http:// or https://");
         } else {
             return fail("unknown argument '" + a + "'");

@@ -7,6 +7,12 @@
 
 namespace lr {
 
+/// Sides --size accepts, in pixels. The top is the largest drawable that phone-class GPUs render
+/// and read back (a window above it also costs gigabytes on a software renderer); a GPU with a
+/// smaller limit refuses the size when the window opens.
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 8192;
+
 /// Everything the command line can set. Defaults are the documented ones.
 struct Options {
     bool headless = false;

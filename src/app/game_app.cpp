@@ -52,11 +52,16 @@ bool GameApp::Prepare() {
         std::optional<std::string> text = ReadWholeFile(options_.scriptFile);
         if (!text) {
             Logf("cannot read the script '%s'", options_.scriptFile.c_str());
+            refusedStatus_ = 2;
             return false;
         }
-        ScriptParseResult parsed = ParseScript(*text);
+        ScriptLimits limits;
+        limits.width = static_cast<float>(options_.width);
+        limits.height = static_cast<float>(options_.height);
+        ScriptParseResult parsed = ParseScript(*text, limits);
         if (!parsed.Ok()) {
             Logf("script '%s' refused: %s", options_.scriptFile.c_str(), parsed.error.c_str());
+            refusedStatus_ = 2;
             return false;
         }
         actions = std::move(parsed.actions);
@@ -83,7 +88,15 @@ bool GameApp::Prepare() {
         wo.vsync = !options_.headless;
         window_ = Window::Create(wo);
         if (!window_) return false;
-        engine_->SetScreenSize(window_->DrawableSize());
+        Vec2 drawable = window_->DrawableSize();
+        if (drawable.x > static_cast<float>(window_->MaxDrawableSide()) ||
+            drawable.y > static_cast<float>(window_->MaxDrawableSide())) {
+            Logf("--size %dx%d is above what this GPU draws (%d pixels a side)", options_.width,
+                 options_.height, window_->MaxDrawableSide());
+            refusedStatus_ = 2;
+            return false;
+        }
+        engine_->SetScreenSize(drawable);
     }
 
     // Opened after the first frame is on screen (Run): probing the sound system takes about a
@@ -145,8 +158,8 @@ void GameApp::RunFrame(float dt, float realDt) {
 
 int GameApp::Start() {
     if (Prepare()) return 0;
-    // Without an engine the input was refused (script); with one, graphics failed.
-    return engine_ == nullptr ? 2 : 1;
+    // Refused input (script, size) or else no graphics.
+    return refusedStatus_ != 0 ? refusedStatus_ : 1;
 }
 
 int GameApp::Run() {

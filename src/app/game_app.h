@@ -61,6 +61,7 @@ class GameApp {
     std::chrono::steady_clock::time_point startedAt_;
     double firstFrameMs_ = -1;  // from start-up to the first frame on screen
     bool quit_ = false;
+    int refusedStatus_ = 0;  // the exit status when Prepare refused its input
 };
 
 }  // namespace lr

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -16,6 +17,16 @@ bool ToNumber(const std::string& s, double& out) {
     if (*end != '\0' || !std::isfinite(v)) return false;
     out = v;
     return true;
+}
+
+// The first byte below space (but tab, or a CR ending the line) or DEL, as its column; 0 if none.
+size_t ControlByteColumn(const std::string& line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        auto c = static_cast<unsigned char>(line[i]);
+        bool endingCr = c == '\r' && i + 1 == line.size();
+        if ((c < 0x20 && c != '\t' && !endingCr) || c == 0x7f) return i + 1;
+    }
+    return 0;
 }
 
 bool IsKeyName(const std::string& k) {
@@ -40,7 +51,21 @@ std::string ScriptActionsHelp() {
            "  <seconds> quit\n";
 }
 
-ScriptParseResult ParseScript(const std::string& text) {
+bool ReadScriptSeconds(const std::string& word, const ScriptLimits& limits, double& out) {
+    double v = 0;
+    if (!ToNumber(word, v) || v < 0 || v > limits.maxSeconds) return false;
+    out = v;
+    return true;
+}
+
+bool ReadScriptCoordinate(const std::string& word, float extent, float& out) {
+    double v = 0;
+    if (!ToNumber(word, v) || v < 0 || v > static_cast<double>(extent)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+ScriptParseResult ParseScript(const std::string& text, const ScriptLimits& limits) {
     ScriptParseResult result;
     std::istringstream in(text);
     std::string raw;
@@ -50,8 +75,16 @@ ScriptParseResult ParseScript(const std::string& text) {
         result.error = "line " + std::to_string(lineNo) + ": " + why;
         return result;
     };
+    char limitsText[96];
+    std::snprintf(limitsText, sizeof limitsText, "up to %g s", limits.maxSeconds);
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (size_t column = ControlByteColumn(raw)) {
+            char why[64];
+            std::snprintf(why, sizeof why, "control byte 0x%02x at column %zu",
+                          static_cast<unsigned char>(raw[column - 1]), column);
+            return refuse(why);
+        }
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         std::vector<std::string> w;
@@ -59,8 +92,9 @@ ScriptParseResult ParseScript(const std::string& text) {
         if (w.empty()) continue;
         ScriptAction a;
         a.line = lineNo;
-        if (!ToNumber(w[0], a.time) || a.time < 0)
-            return refuse("time must be seconds >= 0, got '" + w[0] + "'");
+        if (!ReadScriptSeconds(w[0], limits, a.time))
+            return refuse("time must be seconds >= 0 " + std::string(limitsText) + ", got '" +
+                          w[0] + "'");
         if (w.size() < 2) return refuse("missing action after the time");
         const std::string& verb = w[1];
         size_t args = w.size() - 2;
@@ -69,33 +103,43 @@ ScriptParseResult ParseScript(const std::string& text) {
             a.verb = ScriptVerb::Tap;
             a.text = w[2];
         } else if (verb == "press") {
-            double x = 0, y = 0;
-            if (args != 2 || !ToNumber(w[2], x) || !ToNumber(w[3], y))
-                return refuse("press needs x and y");
+            if (args != 2 || !ReadScriptCoordinate(w[2], limits.width, a.x) ||
+                !ReadScriptCoordinate(w[3], limits.height, a.y)) {
+                char why[96];
+                std::snprintf(why, sizeof why, "press needs x in 0..%g and y in 0..%g",
+                              limits.width, limits.height);
+                return refuse(why);
+            }
             a.verb = ScriptVerb::Press;
-            a.x = static_cast<float>(x);
-            a.y = static_cast<float>(y);
         } else if (verb == "release") {
             if (args != 0) return refuse("release takes no arguments");
             a.verb = ScriptVerb::Release;
         } else if (verb == "hold") {
             double d = 0;
-            if (args != 2 || (w[2] != "left" && w[2] != "right") || !ToNumber(w[3], d) || d < 0)
-                return refuse("hold needs left|right and a duration in seconds");
+            if (args != 2 || (w[2] != "left" && w[2] != "right") ||
+                !ReadScriptSeconds(w[3], limits, d))
+                return refuse("hold needs left|right and a duration in seconds " +
+                              std::string(limitsText));
             a.verb = ScriptVerb::Hold;
             a.text = w[2];
             a.x = static_cast<float>(d);
         } else if (verb == "drag") {
-            double v[5] = {};
-            bool ok = args == 5;
-            for (size_t i = 0; ok && i < 5; ++i) ok = ToNumber(w[2 + i], v[i]);
-            if (!ok || v[4] < 0) return refuse("drag needs x0 y0 x1 y1 and a duration in seconds");
+            double duration = 0;
+            bool ok = args == 5 && ReadScriptCoordinate(w[2], limits.width, a.x) &&
+                      ReadScriptCoordinate(w[3], limits.height, a.y) &&
+                      ReadScriptCoordinate(w[4], limits.width, a.toX) &&
+                      ReadScriptCoordinate(w[5], limits.height, a.toY) &&
+                      ReadScriptSeconds(w[6], limits, duration);
+            if (!ok) {
+                char why[128];
+                std::snprintf(why, sizeof why,
+                              "drag needs x0 y0 x1 y1 inside 0..%g x 0..%g and a duration in "
+                              "seconds %s",
+                              limits.width, limits.height, limitsText);
+                return refuse(why);
+            }
             a.verb = ScriptVerb::Drag;
-            a.x = static_cast<float>(v[0]);
-            a.y = static_cast<float>(v[1]);
-            a.toX = static_cast<float>(v[2]);
-            a.toY = static_cast<float>(v[3]);
-            a.duration = static_cast<float>(v[4]);
+            a.duration = static_cast<float>(duration);
         } else if (verb == "key") {
             if (args != 1 || !IsKeyName(w[2]))
                 return refuse("key needs a key name or one character");

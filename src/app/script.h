@@ -40,7 +40,22 @@ struct ScriptParseResult {
 /// The script actions, one a line, as --help lists them.
 std::string ScriptActionsHelp();
 
-/// Parses a whole script. A malformed line refuses the whole script with its line number.
-ScriptParseResult ParseScript(const std::string& text);
+/// What a script's values must fit: press positions lie inside the window, times and durations
+/// are finite seconds up to `maxSeconds`.
+struct ScriptLimits {
+    float width = 8192;
+    float height = 8192;
+    double maxSeconds = 1e7;  ///< about four months of game time
+};
+
+/// Parses a whole script. A malformed line refuses the whole script with its line number: an
+/// unknown action, wrong arguments, a number that is not finite or lies outside its limits, or a
+/// control byte (NUL and the like; tabs and a CR before the newline are fine).
+ScriptParseResult ParseScript(const std::string& text, const ScriptLimits& limits = {});
+
+/// Reads a time or duration: finite seconds in 0..limits.maxSeconds. For every action's numbers.
+bool ReadScriptSeconds(const std::string& word, const ScriptLimits& limits, double& out);
+/// Reads a window coordinate: a finite number of pixels in 0..extent.
+bool ReadScriptCoordinate(const std::string& word, float extent, float& out);
 
 }  // namespace lr

@@ -50,6 +50,8 @@ TEST(CommandLine, RefusesBadArguments) {
         {"--size", "720"},
         {"--size", "10x10"},
         {"--size", "axb"},
+        {"--size", "16384x16384"},  // above the GPU limit: gigabytes for nothing
+        {"--size", "8193x720"},
         {"--bogus"},
         {"--report"},
         {"--leaderboard-url", "ftp://x"},
@@ -60,6 +62,29 @@ TEST(CommandLine, RefusesBadArguments) {
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_FALSE(r.error.empty()) << args[0];
     }
+}
+
+TEST(CommandLine, LeaderboardUrlSchemeIsCaseInsensitive) {
+    using namespace std::string_literals;  // "..."s keeps a NUL inside the text
+    const std::pair<std::string, const char*> cases[] = {
+        {"HTTP://127.0.0.1:8080/lb", "http://127.0.0.1:8080/lb"},
+        {"hTTpS://example.org/Board", "https://example.org/Board"},
+        {"http://x", "http://x"},
+    };
+    for (auto& [given, kept] : cases) {
+        ParseResult r = ParseCommandLine({"--leaderboard-url", given});
+        ASSERT_TRUE(r.options) << given << ": " << r.error;
+        EXPECT_EQ(r.options->leaderboardUrl, kept);
+    }
+    for (const char* bad : {"HTTPS:/x", "HTTP", "file:///etc", "xhttp://a"})
+        EXPECT_FALSE(ParseCommandLine({"--leaderboard-url", bad}).options) << bad;
+}
+
+TEST(CommandLine, SizeLimitsAreInclusive) {
+    ParseResult r = ParseCommandLine({"--size", "8192x64"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->width, kMaxWindowSide);
+    EXPECT_EQ(r.options->height, kMinWindowSide);
 }
 
 TEST(Script, ParsesEveryActionAndSortsByTime) {
@@ -92,19 +117,57 @@ TEST(Script, ParsesEveryActionAndSortsByTime) {
 }
 
 TEST(Script, RefusesAMalformedLineWithItsNumber) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"1 tap A\nx tap B\n", "line 2"},  {"1 tap\n", "line 1"},
-        {"1 hold up 2\n", "line 1"},       {"0 tap A\n\n3 jump\n", "line 3"},
-        {"-1 quit\n", "line 1"},           {"1 key nosuchkey\n", "line 1"},
-        {"1 press 5\n", "line 1"},         {"1 drag 1 2 3 4\n", "line 1"},
-        {"1 drag 1 2 3 4 -1\n", "line 1"}, {"2 drag 1 2 3 four 1\n", "line 1"},
+    using namespace std::string_literals;  // "..."s keeps a NUL inside the text
+    const std::pair<std::string, const char*> cases[] = {
+        {"1 tap A\nx tap B\n", "line 2"},
+        {"1 tap\n", "line 1"},
+        {"1 hold up 2\n", "line 1"},
+        {"0 tap A\n\n3 jump\n", "line 3"},
+        {"-1 quit\n", "line 1"},
+        {"1 key nosuchkey\n", "line 1"},
+        {"1 press 5\n", "line 1"},
+        {"1 drag 1 2 3 4\n", "line 1"},
+        {"1 drag 1 2 3 4 -1\n", "line 1"},
+        {"2 drag 1 2 3 four 1\n", "line 1"},
+        {"1 drag 1 2 3 4 1e300\n", "line 1"},
+        {"1 drag 1 2 800 4 1\n", "line 1"},
+        // Numbers that are not finite, or would not be as the floats the player uses.
+        {"0.5 press 5e303 20\n", "line 1"},
+        {"1 hold left 1e300\n", "line 1"},
+        {"nan quit\n", "line 1"},
+        {"1e300 quit\n", "line 1"},
+        {"1 hold right inf\n", "line 1"},
+        // Outside the 720x1280 window.
+        {"1 press 721 10\n", "line 1"},
+        {"1 press 10 -1\n", "line 1"},
+        {"1 press 0 1280.5\n", "line 1"},
+        // Control bytes anywhere on the line, comments included.
+        {"1 tap A\n2 ta\0p B\n"s, "line 2"},
+        {"1 quit\x01\n", "line 1"},
+        {"1 quit # \x7f\n", "line 1"},
+        {"1 tap A\r\r\n", "line 1"},
     };
+    ScriptLimits window;
+    window.width = 720;
+    window.height = 1280;
     for (auto& [text, where] : cases) {
-        ScriptParseResult r = ParseScript(text);
+        ScriptParseResult r = ParseScript(text, window);
         EXPECT_FALSE(r.Ok()) << text;
         EXPECT_TRUE(r.actions.empty());
         EXPECT_EQ(r.error.rfind(where, 0), 0u) << r.error;
     }
+}
+
+TEST(Script, AcceptsValuesAtTheirLimitsTabsAndCrLf) {
+    ScriptLimits window;
+    window.width = 720;
+    window.height = 1280;
+    ScriptParseResult r =
+        ParseScript("0\tpress 720 1280\r\n10000000 quit\r\n1 hold left 0\n", window);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    ASSERT_EQ(r.actions.size(), 3u);
+    EXPECT_FLOAT_EQ(r.actions[0].x, 720);
+    EXPECT_EQ(r.actions[2].time, 1e7);
 }
 
 TEST(ScriptPlayer, TapPressesThenReleasesAtTheButtonCentre) {

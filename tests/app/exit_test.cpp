@@ -103,5 +103,23 @@ TEST_F(ExitTest, PreferencesThatCannotBeSavedExitNonZeroNamingThem) {
     EXPECT_TRUE(fs::exists(report()));
 }
 
+TEST_F(ExitTest, RefusedInputExitsTwoWithoutWritingAnything) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headless", "--size", "16384x16384"},
+        {"--headless", "--leaderboard-url", "gopher://x"},
+    };
+    for (std::vector<std::string> args : cases) {
+        args.insert(args.end(),
+                    {"--data-dir", (dir.Path() / "data").string(), "--report", report()});
+        lr::testing::LanerushProcess game(args, errors());
+        std::optional<int> status = game.WaitForExit(30s);
+        ASSERT_TRUE(status.has_value()) << args[1];
+        EXPECT_EQ(*status, 2) << args[1];
+        EXPECT_NE(ReadWholeFile(errors())->find("usage:"), std::string::npos) << args[1];
+        EXPECT_FALSE(fs::exists(report())) << args[1];
+        EXPECT_FALSE(fs::exists(prefs())) << args[1];
+    }
+}
+
 }  // namespace
 }  // namespace lr

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/render/gl.h"
@@ -109,6 +110,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     w->vsync_ = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
     const char* driver = SDL_GetCurrentVideoDriver();
     w->offscreen_ = driver && std::string_view(driver) == "offscreen";
+
+    GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    w->maxDrawableSide_ = std::min({renderbuffer, texture, viewport[0], viewport[1]});
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -47,7 +47,7 @@ class Window {
     void SwapBuffers();
     /// Drains the pending events: pointer (left mouse button or the first touch finger, in
     /// drawable pixels from the top-left), keys, typed text. Returns false once the user asked
-    /// to quit (window closed, SIGINT); the caller ends the loop.
+    /// to quit (window closed); the caller ends the loop.
     bool PollEvents(Input& input);
     /// True once after the drawable size changed (resize, rotation, DPI change).
     bool TakeResized();
@@ -55,6 +55,9 @@ class Window {
     void SetTextInputActive(bool active);
     /// True when vsync was granted.
     bool VsyncEnabled() const { return vsync_; }
+    /// The largest drawable side this GL context renders and reads back: the smallest of its
+    /// renderbuffer, viewport and texture size limits.
+    int MaxDrawableSide() const { return maxDrawableSide_; }
     /// The GL_RENDERER and GL_VERSION strings of the context, for logs and reports.
     const std::string& GlDescription() const { return glDescription_; }
 
@@ -70,6 +73,7 @@ class Window {
     bool resized_ = false;
     bool fingerDown_ = false;
     int64_t fingerId_ = 0;
+    int maxDrawableSide_ = 0;
     std::string glDescription_;
 };
 
