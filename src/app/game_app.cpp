@@ -205,7 +205,7 @@ int GameApp::Run() {
 int GameApp::Finish() {
     std::string missing;
     std::string failure;
-    if (!PreferenceStore::Instance().Flush(failure))
+    if (!PreferenceStore::Instance().Flush(&failure))
         missing = "the preferences (" + PreferenceStore::Instance().File().string() + ": " +
                   failure + ")";
     if (!options_.reportFile.empty()) {

@@ -1,12 +1,14 @@
 #include "platform/storage/file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/system/log.h"
 
@@ -58,12 +60,17 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Temporary files of `target` are named ".<name>.tmp-<pid>-<n>".
+std::string TemporaryPrefix(const fs::path& target) {
+    return "." + target.filename().string() + ".tmp-";
+}
+
 // Creates a fresh temporary file beside `target`, named after it, with O_EXCL so it never
 // reuses someone else's file.
 int CreateTemporary(const fs::path& target, fs::path& temporary) {
     static std::atomic<unsigned> counter{0};
     fs::path directory = target.parent_path();
-    std::string stem = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid());
+    std::string stem = TemporaryPrefix(target) + std::to_string(::getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = directory / (stem + "-" + std::to_string(counter.fetch_add(1)));
         int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -152,6 +159,32 @@ bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& f
     }
     SyncDirectory(path.parent_path());
     return true;
+}
+
+size_t RemoveStaleTemporaries(const fs::path& path) {
+    if (!path.has_filename()) return 0;
+    const std::string prefix = TemporaryPrefix(path);
+    fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::error_code error;
+    size_t removed = 0;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        // The writer's process id follows the prefix; a live writer may still rename its file.
+        const char* digits = name.c_str() + prefix.size();
+        char* after = nullptr;
+        long pid = std::strtol(digits, &after, 10);
+        if (after == digits || *after != '-' || pid <= 0) continue;
+        bool running =
+            pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+        if (running) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        Logf("removed %zu temporary file%s left beside %s by interrupted saves", removed,
+             removed == 1 ? "" : "s", path.c_str());
+    return removed;
 }
 
 bool WriteWholeFile(const fs::path& path, std::string_view bytes) {

@@ -29,4 +29,9 @@ bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
                     std::string& failure);
 
+/// Removes the temporary files that WriteWholeFile calls for `path` left behind when their
+/// process was killed mid-write (those of processes still running are left alone). Logs one line
+/// when it removed any; returns how many.
+size_t RemoveStaleTemporaries(const std::filesystem::path& path);
+
 }  // namespace lr

@@ -1,15 +1,11 @@
 #include "platform/storage/preference_store.h"
 
 #include <atomic>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <limits>
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "platform/storage/file_io.h"
+#include "platform/storage/preference_writer.h"
 #include "platform/system/clock.h"
 #include "platform/system/log.h"
 #include "platform/system/paths.h"
@@ -17,97 +13,10 @@
 namespace lr {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
 
 namespace {
 
-constexpr int kFormatVersion = 1;
-// Half a second collects a burst of changes into one write and still leaves the disk current
-// well within a second of any change.
-constexpr std::chrono::milliseconds kWriteDelay{500};
-constexpr std::chrono::seconds kMaxRetryDelay{60};
-
 std::atomic<PreferenceStore*> overrideStore{nullptr};
-
-std::string DumpJson(const Json& value) {
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-// The float as a JSON number that reads back to exactly the same float: the shortest decimal
-// that round-trips, unless its nearest double would round to a neighbouring float.
-Json FloatJson(float value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof text, value);
-    double shortest = value;
-    std::from_chars(text, written.ptr, shortest);
-    // The shortest text of the largest floats lies just beyond the float range.
-    if (std::fabs(shortest) > std::numeric_limits<float>::max() ||
-        static_cast<float>(shortest) != value) {
-        shortest = value;
-    }
-    return shortest;
-}
-
-bool ReadFloatJson(const Json& json, float& out) {
-    if (json.is_string()) {
-        const std::string& text = json.get_ref<const std::string&>();
-        if (text == "nan")
-            out = std::numeric_limits<float>::quiet_NaN();
-        else if (text == "inf")
-            out = std::numeric_limits<float>::infinity();
-        else if (text == "-inf")
-            out = -std::numeric_limits<float>::infinity();
-        else
-            return false;
-        return true;
-    }
-    if (!json.is_number()) return false;
-    double value = json.get<double>();
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(value);
-    return true;
-}
-
-bool ReadIntJson(const Json& json, int& out) {
-    if (json.is_number_unsigned()) {
-        auto value = json.get<uint64_t>();
-        if (value > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
-        out = static_cast<int>(value);
-        return true;
-    }
-    if (json.is_number_integer()) {
-        auto value = json.get<int64_t>();
-        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-            return false;
-        out = static_cast<int>(value);
-        return true;
-    }
-    return false;
-}
-
-// One stored entry: an object with exactly one of "int", "float" or "string".
-bool ReadEntry(const Json& entry, std::variant<int, float, std::string>& out) {
-    if (!entry.is_object() || entry.size() != 1) return false;
-    auto only = entry.begin();
-    const std::string& type = only.key();
-    const Json& value = only.value();
-    if (type == "int") {
-        int number = 0;
-        if (!ReadIntJson(value, number)) return false;
-        out = number;
-    } else if (type == "float") {
-        float number = 0;
-        if (!ReadFloatJson(value, number)) return false;
-        out = number;
-    } else if (type == "string" && value.is_string()) {
-        out = value.get<std::string>();
-    } else {
-        return false;
-    }
-    return true;
-}
 
 std::string TimestampSuffix() {
     LocalDateTime utc = SecondsToCivil(Clock::Instance().NowUtcSeconds());
@@ -117,67 +26,85 @@ std::string TimestampSuffix() {
     return text;
 }
 
+std::string Count(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+fs::path BackupOf(const fs::path& file) {
+    fs::path backup = file;
+    backup += ".bak";
+    return backup;
+}
+
 }  // namespace
 
-PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
-    Load();
-    writer_ = std::thread([this] { WriterLoop(); });
-}
-
-PreferenceStore::~PreferenceStore() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)), backup_(BackupOf(file_)) {
+    RemoveStaleTemporaries(file_);
+    RemoveStaleTemporaries(backup_);
+    std::string goodText;
+    bool rewrite = Load(goodText);
+    writer_ = std::make_unique<PreferenceWriter>(
+        file_, backup_, rewrite ? PreferenceValues{} : values_, std::move(goodText));
+    if (rewrite) {
+        // What could be read goes back to disk in a clean file at once, so the next start finds
+        // it even if this run ends abruptly.
+        for (const auto& [key, value] : values_) writer_->Set(key, value);
+        writer_->Flush();
     }
-    wake_.notify_all();
-    writer_.join();
-    WritePending(nullptr);
 }
 
-void PreferenceStore::Load() {
+PreferenceStore::~PreferenceStore() = default;
+
+bool PreferenceStore::Load(std::string& goodText) {
     std::error_code error;
     std::optional<std::string> text = ReadWholeFile(file_, error);
-    if (!text) {
-        if (error != std::errc::no_such_file_or_directory)
-            SetAside("unreadable (" + error.message() + ")");
-        return;
+    if (!text && error == std::errc::no_such_file_or_directory) return false;
+
+    PreferenceText main;
+    std::string problem;
+    if (text) {
+        main = ReadPreferenceText(*text);
+        problem = main.problem;
+    } else {
+        problem = "unreadable (" + error.message() + ")";
     }
 
-    Json root = Json::parse(*text, nullptr, false);
-    if (root.is_discarded()) return SetAside("not valid JSON");
-    auto version = root.is_object() ? root.find("version") : root.end();
-    auto values = root.is_object() ? root.find("values") : root.end();
-    if (version == root.end() || !version->is_number_integer() || *version != kFormatVersion ||
-        values == root.end() || !values->is_object()) {
-        return SetAside("not a version 1 preference file");
+    if (main.readable) {
+        values_ = std::move(main.values);
+        if (!main.converted.empty()) {
+            Logf("preference file %s: %s with a fraction part of zero read as integers (first: %s)",
+                 file_.c_str(),
+                 Count(main.converted.size(), "whole number", "whole numbers").c_str(),
+                 main.converted.front().c_str());
+        }
+        if (main.dropped == 0) {
+            goodText = std::move(*text);
+            return !main.converted.empty();
+        }
+        SetAside(Count(main.dropped, "malformed entry", "malformed entries") + " dropped",
+                 values_.empty() ? "starting from defaults"
+                                 : "kept the other " + Count(values_.size(), "value", "values"));
+        return true;
     }
 
-    size_t dropped = 0;
-    for (const auto& [key, entry] : values->items()) {
-        Value value;
-        if (ReadEntry(entry, value)) {
-            values_.insert_or_assign(key, std::move(value));
-        } else {
-            ++dropped;
-        }
+    // The main file is lost: the last good copy beside it is one save older at most.
+    std::error_code backupError;
+    std::optional<std::string> backupText = ReadWholeFile(backup_, backupError);
+    PreferenceText backup = backupText ? ReadPreferenceText(*backupText) : PreferenceText{};
+    if (!backup.readable) {
+        SetAside(problem, "starting from defaults");
+        return false;
     }
-    if (dropped > 0) {
-        SetAside(std::to_string(dropped) + " malformed entr" + (dropped == 1 ? "y" : "ies") +
-                 " dropped, the other " + std::to_string(values_.size()) + " kept");
-        // The readable values go back to disk in a clean file at once, so the next start finds
-        // them even if this run ends abruptly.
-        {
-            std::lock_guard lock(mutex_);
-            MarkChangedLocked();
-        }
-        WritePending(nullptr);
-    }
+    values_ = std::move(backup.values);
+    SetAside(problem, "restored " + Count(values_.size(), "value", "values") +
+                          " from the last good copy " + backup_.filename().string());
+    return true;
 }
 
-void PreferenceStore::SetAside(const std::string& problem) {
+void PreferenceStore::SetAside(const std::string& problem, const std::string& outcome) {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(file_, error))) {
-        Logf("preference file %s: %s; starting from defaults", file_.c_str(), problem.c_str());
+        Logf("preference file %s: %s; %s", file_.c_str(), problem.c_str(), outcome.c_str());
         return;
     }
     fs::path base = file_;
@@ -189,13 +116,20 @@ void PreferenceStore::SetAside(const std::string& problem) {
     }
     fs::rename(file_, aside, error);
     if (error) {
-        Logf("preference file %s: %s, and it could not be moved aside (%s); starting from defaults",
-             file_.c_str(), problem.c_str(), error.message().c_str());
+        Logf("preference file %s: %s, and it could not be moved aside (%s); %s", file_.c_str(),
+             problem.c_str(), error.message().c_str(), outcome.c_str());
         return;
     }
-    bool partial = !values_.empty();
     Logf("preference file %s: %s; kept as %s; %s", file_.c_str(), problem.c_str(),
-         aside.filename().c_str(), partial ? "continuing" : "starting from defaults");
+         aside.filename().c_str(), outcome.c_str());
+}
+
+void PreferenceStore::NoteConversion(std::string_view key, const char* from, const char* to) const {
+    // Called with mutex_ held.
+    if (conversionsLogged_.find(key) != conversionsLogged_.end()) return;
+    conversionsLogged_.emplace(key);
+    Logf("preference %.*s holds %s %s; read as %s %s", static_cast<int>(key.size()), key.data(),
+         from[0] == 'i' ? "an" : "a", from, to[0] == 'i' ? "an" : "a", to);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -207,16 +141,22 @@ int PreferenceStore::GetInt(std::string_view key, int def) const {
     std::lock_guard lock(mutex_);
     auto found = values_.find(key);
     if (found == values_.end()) return def;
-    const int* value = std::get_if<int>(&found->second);
-    return value != nullptr ? *value : def;
+    if (const int* value = std::get_if<int>(&found->second)) return *value;
+    std::optional<int> exact = ExactInt(found->second);
+    if (!exact) return def;
+    NoteConversion(key, "float", "integer");
+    return *exact;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float def) const {
     std::lock_guard lock(mutex_);
     auto found = values_.find(key);
     if (found == values_.end()) return def;
-    const float* value = std::get_if<float>(&found->second);
-    return value != nullptr ? *value : def;
+    if (const float* value = std::get_if<float>(&found->second)) return *value;
+    std::optional<float> exact = ExactFloat(found->second);
+    if (!exact) return def;
+    NoteConversion(key, "integer", "float");
+    return *exact;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view def) const {
@@ -239,116 +179,43 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     Store(key, std::string(value));
 }
 
-void PreferenceStore::Store(std::string_view key, Value value) {
-    {
-        std::lock_guard lock(mutex_);
-        auto found = values_.find(key);
-        if (found != values_.end()) {
-            if (found->second == value) return;
-            found->second = std::move(value);
-        } else {
-            values_.emplace(std::string(key), std::move(value));
-        }
-        MarkChangedLocked();
+void PreferenceStore::Store(std::string_view key, PreferenceValue value) {
+    std::lock_guard lock(mutex_);
+    auto found = values_.find(key);
+    if (found != values_.end()) {
+        if (found->second == value) return;
+        found->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
     }
-    wake_.notify_all();
+    // A new value of the key is read as it is, so a later conversion is worth a line again.
+    if (auto logged = conversionsLogged_.find(key); logged != conversionsLogged_.end())
+        conversionsLogged_.erase(logged);
+    writer_->Set(key, value);
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-    {
-        std::lock_guard lock(mutex_);
-        auto found = values_.find(key);
-        if (found == values_.end()) return;
-        values_.erase(found);
-        MarkChangedLocked();
-    }
-    wake_.notify_all();
+    std::lock_guard lock(mutex_);
+    auto found = values_.find(key);
+    if (found == values_.end()) return;
+    values_.erase(found);
+    writer_->Erase(key);
 }
 
 void PreferenceStore::DeleteAll() {
-    {
-        std::lock_guard lock(mutex_);
-        if (values_.empty()) return;
-        values_.clear();
-        MarkChangedLocked();
-    }
-    wake_.notify_all();
-}
-
-void PreferenceStore::MarkChangedLocked() {
-    if (changeCount_ == writtenCount_) firstPendingChange_ = SteadyClock::now();
-    ++changeCount_;
+    std::lock_guard lock(mutex_);
+    if (values_.empty()) return;
+    values_.clear();
+    writer_->EraseAll();
 }
 
 bool PreferenceStore::Save() {
-    return WritePending(nullptr);
+    return writer_->WriteNow();
 }
 
-bool PreferenceStore::Flush(std::string& failure) {
-    failure.clear();
-    return WritePending(&failure);
-}
-
-bool PreferenceStore::WritePending(std::string* failure) {
-    std::lock_guard writeLock(writeMutex_);
-    std::string text;
-    uint64_t snapshot = 0;
-    {
-        std::lock_guard lock(mutex_);
-        if (changeCount_ == writtenCount_) return true;
-        text = SerializeLocked();
-        snapshot = changeCount_;
-    }
-    bool written =
-        failure != nullptr ? WriteWholeFile(file_, text, *failure) : WriteWholeFile(file_, text);
-    std::lock_guard lock(mutex_);
-    if (written) {
-        writtenCount_ = snapshot;
-        retryDelay_ = {};
-    } else {
-        // A full or read-only disk: keep the changes pending and retry with a growing pause so
-        // the log is not flooded.
-        retryDelay_ = std::min<SteadyClock::duration>(
-            std::max<SteadyClock::duration>(retryDelay_ * 2, std::chrono::seconds(1)),
-            kMaxRetryDelay);
-        retryNotBefore_ = SteadyClock::now() + retryDelay_;
-    }
-    return written;
-}
-
-std::string PreferenceStore::SerializeLocked() const {
-    // One entry a line keeps the file easy to read and to compare.
-    std::string text = "{\n  \"version\": " + std::to_string(kFormatVersion) + ",\n  \"values\": {";
-    bool first = true;
-    for (const auto& [key, value] : values_) {
-        Json entry;
-        if (const int* number = std::get_if<int>(&value))
-            entry["int"] = *number;
-        else if (const float* real = std::get_if<float>(&value))
-            entry["float"] = FloatJson(*real);
-        else
-            entry["string"] = std::get<std::string>(value);
-        text += first ? "\n    " : ",\n    ";
-        text += DumpJson(Json(key)) + ": " + DumpJson(entry);
-        first = false;
-    }
-    text += first ? "}\n}\n" : "\n  }\n}\n";
-    return text;
-}
-
-void PreferenceStore::WriterLoop() {
-    std::unique_lock lock(mutex_);
-    while (!stopping_) {
-        if (changeCount_ == writtenCount_) {
-            wake_.wait(lock, [this] { return stopping_ || changeCount_ != writtenCount_; });
-            continue;
-        }
-        SteadyClock::time_point due = std::max(firstPendingChange_ + kWriteDelay, retryNotBefore_);
-        if (wake_.wait_until(lock, due, [this] { return stopping_; })) break;
-        lock.unlock();
-        WritePending(nullptr);
-        lock.lock();
-    }
+bool PreferenceStore::Flush(std::string* failure) {
+    if (failure != nullptr) failure->clear();
+    return writer_->Flush(failure);
 }
 
 PreferenceStore& PreferenceStore::Instance() {

@@ -1,29 +1,31 @@
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <variant>
+
+#include "platform/storage/preference_codec.h"
 
 namespace lr {
 
+class PreferenceWriter;
+
 /// Persistent typed key-value store (integers, floats, UTF-8 strings) kept in memory and mirrored
-/// to one JSON file. Every change reaches the disk by itself within about a second (a background
-/// writer, debounced by half a second), every write is atomic, and pending changes are written
-/// when the store is destroyed. Meant for the frame-loop thread; internally locked against its
-/// own writer thread.
+/// to one JSON file. Every change reaches the disk by itself within about a second, written by a
+/// background writer from its own copy of the values, so no call here waits on the disk or on
+/// the size of the file. Every write is atomic, the file's previous content is kept beside it
+/// as the last good copy ("<name>.bak"), and pending changes are written when the store is
+/// destroyed. Meant for the frame-loop thread; safe from others.
 class PreferenceStore {
   public:
-    /// Loads `file` (a missing file is an empty store). A file that cannot be read or parsed is
-    /// renamed aside to "<name>.corrupt-<YYYYMMDD-HHMMSS>" in the same directory with one log
-    /// line, and the store starts empty, so every Get returns its default.
+    /// Loads `file` (a missing file is an empty store) and removes temporary files that
+    /// interrupted saves left beside it. A file that cannot be read or parsed is renamed aside to
+    /// "<name>.corrupt-<YYYYMMDD-HHMMSS>" in the same directory and the store starts from the
+    /// last good copy, or empty when there is none, with one log line saying which. A file with
+    /// some malformed entries keeps the others (and is set aside the same way, then rewritten).
     explicit PreferenceStore(std::filesystem::path file);
     /// Stops the writer and writes any pending change synchronously.
     ~PreferenceStore();
@@ -32,9 +34,11 @@ class PreferenceStore {
 
     /// True when `key` holds a value of any type.
     bool HasKey(std::string_view key) const;
-    /// The integer under `key`; `def` when absent or when the key holds another type.
+    /// The integer under `key`; a float holding a whole number reads as that integer (logged
+    /// once per key); `def` when absent or of another type.
     int GetInt(std::string_view key, int def = 0) const;
-    /// The float under `key`; `def` when absent or of another type.
+    /// The float under `key`; an integer that a float holds exactly reads as that float (logged
+    /// once per key); `def` when absent or of another type.
     float GetFloat(std::string_view key, float def = 0) const;
     /// The string under `key`; `def` when absent or of another type.
     std::string GetString(std::string_view key, std::string_view def = {}) const;
@@ -50,16 +54,19 @@ class PreferenceStore {
     /// Removes every key.
     void DeleteAll();
 
-    /// Writes pending changes now, on the calling thread. True when the file holds every change
-    /// (also when nothing was pending); false, with one log line, when the write failed, in which
-    /// case the background writer keeps retrying.
+    /// Asks for pending changes to reach the disk now instead of within the second, without
+    /// waiting for it (the frame goes on while the writer writes). False when the last write
+    /// failed; the writer keeps retrying and logs each failure.
     bool Save();
-    /// Writes pending changes now, on the calling thread, without logging a failure: true when
-    /// the file holds every change; otherwise `failure` says why. For the last save at exit.
-    bool Flush(std::string& failure);
+    /// Writes pending changes now, on the calling thread, and waits: true when the file holds
+    /// every change made before the call. On failure `failure` (if given) says why and nothing
+    /// is logged. For the last save at exit, and tests.
+    bool Flush(std::string* failure = nullptr);
 
     /// The file this store mirrors.
     const std::filesystem::path& File() const { return file_; }
+    /// The last good copy kept beside it.
+    const std::filesystem::path& BackupFile() const { return backup_; }
 
     /// The published store, created on first use from DataDirectory()/"preferences.json" and
     /// written at exit; the override instead while one is set.
@@ -69,29 +76,18 @@ class PreferenceStore {
     static void Override(PreferenceStore* store);
 
   private:
-    using Value = std::variant<int, float, std::string>;
-    using SteadyClock = std::chrono::steady_clock;
-
-    void Load();
-    void SetAside(const std::string& problem);
-    void Store(std::string_view key, Value value);
-    void MarkChangedLocked();
-    bool WritePending(std::string* failure);
-    std::string SerializeLocked() const;
-    void WriterLoop();
+    /// Reads the file (or the last good copy); true when what was read must be rewritten at once.
+    bool Load(std::string& goodText);
+    void SetAside(const std::string& problem, const std::string& outcome);
+    void Store(std::string_view key, PreferenceValue value);
+    void NoteConversion(std::string_view key, const char* from, const char* to) const;
 
     const std::filesystem::path file_;
+    const std::filesystem::path backup_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::map<std::string, Value, std::less<>> values_;
-    uint64_t changeCount_ = 0;   // bumped by every change
-    uint64_t writtenCount_ = 0;  // the change count the file on disk reflects
-    SteadyClock::time_point firstPendingChange_;
-    SteadyClock::time_point retryNotBefore_;
-    SteadyClock::duration retryDelay_{};
-    bool stopping_ = false;
-    std::mutex writeMutex_;  // keeps Save and the writer from renaming snapshots out of order
-    std::thread writer_;
+    PreferenceValues values_;
+    mutable std::set<std::string, std::less<>> conversionsLogged_;
+    std::unique_ptr<PreferenceWriter> writer_;
 };
 
 }  // namespace lr

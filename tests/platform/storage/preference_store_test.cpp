@@ -93,20 +93,31 @@ TEST_F(PreferenceStoreTest, ValuesSurviveReopenExactly) {
     EXPECT_THAT(*text, ::testing::HasSubstr("\"float0\": {\"float\":0.1}"));
 }
 
-TEST_F(PreferenceStoreTest, WrongTypeOrMissingKeyReadsTheDefault) {
+TEST_F(PreferenceStoreTest, WrongTypeIsConvertedWhenExactOtherwiseTheDefaultApplies) {
     auto store = Open();
     store->SetInt("int", 5);
+    store->SetInt("bigInt", 16777217);  // no float holds it
     store->SetFloat("float", 2.5f);
+    store->SetFloat("BESTSCORE", 179.0f);
+    store->SetFloat("huge", 3e9f);
     store->SetString("string", "7");
 
-    EXPECT_EQ(store->GetFloat("int", 9.5f), 9.5f);
-    EXPECT_EQ(store->GetString("int", "def"), "def");
+    ScopedLogCapture log;
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(store->GetFloat("int", 9.5f), 5.0f);
+        EXPECT_EQ(store->GetInt("BESTSCORE", 0), 179);
+    }
+    EXPECT_EQ(log.Lines().size(), 2u);  // once per converted key, however often it is read
+    EXPECT_EQ(store->GetFloat("bigInt", 9.5f), 9.5f);
     EXPECT_EQ(store->GetInt("float", 3), 3);
+    EXPECT_EQ(store->GetInt("huge", 3), 3);
+    EXPECT_EQ(store->GetString("int", "def"), "def");
     EXPECT_EQ(store->GetInt("string", 4), 4);
     EXPECT_EQ(store->GetFloat("string", 1.5f), 1.5f);
     EXPECT_EQ(store->GetInt("missing", 6), 6);
     EXPECT_EQ(store->GetString("missing", "none"), "none");
     EXPECT_EQ(store->GetInt("missing"), 0);
+    EXPECT_EQ(log.Lines().size(), 2u);
 
     store->SetString("int", "now text");  // a set replaces a value of another type
     EXPECT_EQ(store->GetInt("int", -2), -2);
@@ -133,11 +144,20 @@ TEST_F(PreferenceStoreTest, DeletedKeysStayDeletedAfterReopen) {
     EXPECT_FALSE(Open()->HasKey("keep"));
 }
 
-TEST_F(PreferenceStoreTest, SaveWritesAtOnce) {
+TEST_F(PreferenceStoreTest, SaveHandsTheWriteToTheWriterAndFlushWaitsForIt) {
     auto store = Open();
     store->SetInt("coins", 250);
     EXPECT_TRUE(store->Save());
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (IntOnDisk("coins") != 250 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
     EXPECT_EQ(IntOnDisk("coins"), 250);
+
+    store->SetInt("coins", 300);
+    std::string failure = "left over";
+    EXPECT_TRUE(store->Flush(&failure));
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(IntOnDisk("coins"), 300);
 }
 
 TEST_F(PreferenceStoreTest, ChangeReachesDiskWithoutSave) {
@@ -216,7 +236,11 @@ TEST_F(PreferenceStoreTest, MalformedEntriesAreDroppedAndTheRestKept) {
     {
         ScopedLogCapture capture;
         auto store = Open();
-        EXPECT_EQ(capture.Lines().size(), 1u);
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_THAT(capture.Lines()[0],
+                    ::testing::HasSubstr("4 malformed entries dropped; kept as "
+                                         "preferences.json.corrupt-"));
+        EXPECT_THAT(capture.Lines()[0], ::testing::EndsWith("; kept the other 2 values"));
         EXPECT_EQ(store->GetInt("good"), 3);
         EXPECT_EQ(store->GetString("name"), "Ann");
         for (const char* key : {"text", "big", "two", "fraction"})
@@ -227,8 +251,11 @@ TEST_F(PreferenceStoreTest, MalformedEntriesAreDroppedAndTheRestKept) {
     EXPECT_EQ(ReadWholeFile(AsideFiles()[0]), content);
 }
 
-TEST_F(PreferenceStoreTest, FailedSaveIsReportedAndTheChangeWrittenLater) {
+TEST_F(PreferenceStoreTest, FullDiskKeepsTheOldFileAndTheChangeIsWrittenLater) {
     auto store = Open();
+    store->SetString("name", "before");
+    ASSERT_TRUE(store->Flush());
+    std::optional<std::string> before = ReadWholeFile(file_);
     store->SetString("name", std::string(8192, 'a'));
     {
         rlimit previous{};
@@ -238,13 +265,96 @@ TEST_F(PreferenceStoreTest, FailedSaveIsReportedAndTheChangeWrittenLater) {
         auto previousHandler = signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &limited);
         ScopedLogCapture capture;
-        EXPECT_FALSE(store->Save());
+        std::string failure;
+        EXPECT_FALSE(store->Flush(&failure));
+        EXPECT_FALSE(store->Save());  // the last write failed
         setrlimit(RLIMIT_FSIZE, &previous);
         signal(SIGXFSZ, previousHandler);
-        EXPECT_GE(capture.Count(), 1u);
+        EXPECT_NE(failure.find("write failed"), std::string::npos) << failure;
+        EXPECT_EQ(capture.Count(), 0u);  // the caller was told instead
     }
+    EXPECT_EQ(ReadWholeFile(file_), before);  // byte for byte
     store.reset();
     EXPECT_EQ(PreferenceStore(file_).GetString("name").size(), 8192u);
+}
+
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadFallsBackToTheLastGoodCopy) {
+    using namespace std::string_literals;
+    const std::string damage[] = {
+        R"({"version":1,"values":{"BESTSCORE":{"int":NaN}}})",
+        "{\"version\":1,\"values\":{\"name\":{\"string\":\"A\xff\xfe\"}}}",
+        R"({"version":1,"values":{"BESTSCORE":{"int":17},"na)",
+        "\0\0\0\0"s,
+    };
+    for (const std::string& bad : damage) {
+        fs::remove(file_);
+        fs::remove(file_.string() + ".bak");
+        for (const fs::path& aside : AsideFiles()) fs::remove(aside);
+        {
+            auto store = Open();
+            store->SetInt("BESTSCORE", 120);
+            store->SetString("name", "Ann");
+            ASSERT_TRUE(store->Flush());
+            store->SetInt("BESTSCORE", 125);  // the copy kept beside holds the save before
+            ASSERT_TRUE(store->Flush());
+        }
+        ASSERT_TRUE(fs::exists(file_.string() + ".bak"));
+        ASSERT_TRUE(WriteWholeFile(file_, bad));
+        {
+            ScopedLogCapture log;
+            auto store = Open();
+            EXPECT_EQ(store->GetInt("BESTSCORE"), 120) << bad;
+            EXPECT_EQ(store->GetString("name"), "Ann") << bad;
+            ASSERT_EQ(log.Lines().size(), 1u) << bad;
+            EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr(
+                                            "restored 2 values from the last good copy "
+                                            "preferences.json.bak"));
+        }
+        ASSERT_EQ(AsideFiles().size(), 1u);
+        EXPECT_EQ(ReadWholeFile(AsideFiles()[0]), bad);
+        // The restored values are the main file again: the next start reads it quietly.
+        ScopedLogCapture log;
+        EXPECT_EQ(IntOnDisk("BESTSCORE"), 120);
+        EXPECT_EQ(log.Lines().size(), 0u);
+    }
+}
+
+TEST_F(PreferenceStoreTest, WholeNumbersStoredWithAFractionPartReadAsIntegersAndAreRewritten) {
+    ASSERT_TRUE(WriteWholeFile(
+        file_, R"({"version":1,"values":{"BESTSCORE":{"int":179.0},"coins":{"int":-2.0}}})"));
+    {
+        ScopedLogCapture log;
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("BESTSCORE"), 179);
+        EXPECT_EQ(store->GetInt("coins"), -2);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr("2 whole numbers"));
+    }
+    EXPECT_THAT(*ReadWholeFile(file_), ::testing::HasSubstr("\"BESTSCORE\": {\"int\":179}"));
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(PreferenceStoreTest, TemporaryFilesOfInterruptedSavesAreRemovedAtStart) {
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    auto temporary = [&](const std::string& name, long pid, int n) {
+        fs::path path = directory_.Path() / ("." + name + ".tmp-" + std::to_string(pid) + "-" +
+                                             std::to_string(n));
+        EXPECT_TRUE(WriteWholeFile(path, "half a save"));
+        return path;
+    };
+    fs::path stale[] = {temporary("preferences.json", dead, 0),
+                        temporary("preferences.json", dead, 7),
+                        temporary("preferences.json.bak", dead, 1)};
+    fs::path live[] = {temporary("preferences.json", getpid(), 99),  // another store of ours
+                       temporary("preferences.json", 1, 0),          // a running process
+                       temporary("other.json", dead, 0)};            // not ours to judge
+    ScopedLogCapture log;
+    auto store = Open();
+    for (const fs::path& p : stale) EXPECT_FALSE(fs::exists(p)) << p;
+    for (const fs::path& p : live) EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_EQ(log.Lines().size(), 2u);  // one for the file, one for its last good copy
 }
 
 TEST_F(PreferenceStoreTest, InstanceIsTheOverrideOrTheDataDirectoryStore) {
