@@ -89,8 +89,8 @@ bool GameApp::Prepare() {
         window_ = Window::Create(wo);
         if (!window_) return false;
         Vec2 drawable = window_->DrawableSize();
-        if (drawable.x > static_cast<float>(window_->MaxDrawableSide()) ||
-            drawable.y > static_cast<float>(window_->MaxDrawableSide())) {
+        auto limit = static_cast<float>(window_->MaxDrawableSide());  // 0: the driver did not say
+        if (limit > 0 && (drawable.x > limit || drawable.y > limit)) {
             Logf("--size %dx%d is above what this GPU draws (%d pixels a side)", options_.width,
                  options_.height, window_->MaxDrawableSide());
             refusedStatus_ = 2;

@@ -115,7 +115,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-    w->maxDrawableSide_ = std::min({renderbuffer, texture, viewport[0], viewport[1]});
+    w->maxDrawableSide_ = std::max(0, std::min({renderbuffer, texture, viewport[0], viewport[1]}));
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

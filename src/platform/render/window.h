@@ -56,7 +56,7 @@ class Window {
     /// True when vsync was granted.
     bool VsyncEnabled() const { return vsync_; }
     /// The largest drawable side this GL context renders and reads back: the smallest of its
-    /// renderbuffer, viewport and texture size limits.
+    /// renderbuffer, viewport and texture size limits; 0 when the driver reports none.
     int MaxDrawableSide() const { return maxDrawableSide_; }
     /// The GL_RENDERER and GL_VERSION strings of the context, for logs and reports.
     const std::string& GlDescription() const { return glDescription_; }
