@@ -9,6 +9,7 @@
 #include "app/process_runner.h"
 #include "platform/storage/file_io.h"
 #include "platform/system/scoped_temp_directory.h"
+#include "platform/system/stop_signals.h"
 
 namespace lr {
 namespace {
@@ -54,7 +55,11 @@ struct SignalCase {
 class StopSignalTest : public ExitTest, public ::testing::WithParamInterface<SignalCase> {};
 
 TEST_P(StopSignalTest, StopsAtTheEndOfTheFrameSavesReportsAndExitsZero) {
-    lr::testing::LanerushProcess game(Args(GetParam().headless), errors());
+    std::vector<std::string> environment;
+    // Sanitizer builds: the GL driver is unloaded at exit, and what it never freed can no longer
+    // be told apart from our own leaks, so a windowed child skips the leak check.
+    if (!GetParam().headless) environment.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+    lr::testing::LanerushProcess game(Args(GetParam().headless), errors(), environment);
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(WaitUntilPlaying());
     game.Signal(GetParam().signal);
@@ -73,7 +78,11 @@ TEST_P(StopSignalTest, StopsAtTheEndOfTheFrameSavesReportsAndExitsZero) {
 INSTANTIATE_TEST_SUITE_P(EveryModeAndSignal, StopSignalTest,
                          ::testing::Values(SignalCase{SIGINT, true}, SignalCase{SIGTERM, true},
                                            SignalCase{SIGHUP, true}, SignalCase{SIGINT, false},
-                                           SignalCase{SIGTERM, false}, SignalCase{SIGHUP, false}));
+                                           SignalCase{SIGTERM, false}, SignalCase{SIGHUP, false}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                             return std::string(StopSignals::Name(info.param.signal)) +
+                                    (info.param.headless ? "_Headless" : "_Windowed");
+                         });
 
 TEST_F(ExitTest, ReportThatCannotBeWrittenExitsNonZeroNamingIt) {
     fs::create_directories(report());  // the report path is a directory

@@ -19,7 +19,9 @@ namespace lr::testing {
 /// once if still running when destroyed.
 class LanerushProcess {
   public:
-    LanerushProcess(std::vector<std::string> args, const std::filesystem::path& stderrFile)
+    /// `environment` entries ("NAME=value") come before the inherited ones, so they win.
+    LanerushProcess(std::vector<std::string> args, const std::filesystem::path& stderrFile,
+                    std::vector<std::string> environment = {})
         : args_(std::move(args)) {
         // Everything the child needs is made before the fork: other threads of the test may
         // hold the allocator's lock at that moment.
@@ -29,10 +31,11 @@ class LanerushProcess {
         for (std::string& a : args_) argv.push_back(a.data());
         argv.push_back(nullptr);
         std::string errPath = stderrFile.string();
-        std::string env[] = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                             "LP_NUM_THREADS=2"};
+        env_ = std::move(environment);
+        env_.insert(env_.end(),
+                    {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=2"});
         std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());  // first wins over inherited
+        for (std::string& e : env_) envp.push_back(e.data());  // first wins over inherited
         for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
         envp.push_back(nullptr);
         pid_ = fork();
@@ -73,6 +76,7 @@ class LanerushProcess {
 
   private:
     std::vector<std::string> args_;
+    std::vector<std::string> env_;
     pid_t pid_ = -1;
     std::optional<int> status_;
 };
