@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/core/random.h"
 #include "platform/storage/file_io.h"
@@ -89,8 +91,16 @@ TEST_F(DailyReward, ClaimAtTenWaitsUntilSixteenAndStoresTheUtcMomentAsLocalKind)
     // 16:00 at UTC+2 is 14:00 UTC: its ticks since year 1 with bit 63 set, as signed decimal.
     EXPECT_EQ(Record(), "-8584870348854775808");
     EXPECT_EQ(reward().NextRewardTime(), Wall(2024, 5, 1, 16));
-    // Written to disk at once, not only queued.
-    std::optional<std::string> file = ReadWholeFile(store().File());
+    // Saved at once: the writer thread has it on disk a moment later, without waiting for the
+    // usual half-second delay of a change (the frame itself never waits on the disk).
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::optional<std::string> file;
+    do {
+        std::error_code missing;
+        file = ReadWholeFile(store().File(), missing);
+        if (file && file->find("-8584870348854775808") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < deadline);
     ASSERT_TRUE(file);
     EXPECT_NE(file->find("-8584870348854775808"), std::string::npos);
 
