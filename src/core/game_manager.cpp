@@ -103,8 +103,12 @@ void GameManager::SetGameState(lr::GameState state) {
 void GameManager::PlayingGame() {
     SetGameState(lr::GameState::Playing);
     StartBackgroundMusic(0.5f);
-    StartRoutine(CountScore());
-    StartRoutine(ChangeEnvironmentIndex());
+    // A revive within a second of the death finds the last CountScore still waiting out its
+    // second: left running beside the new one, the score would rise twice as fast.
+    StopRoutine(countScore_);
+    StopRoutine(changeEnvironment_);
+    countScore_ = StartRoutine(CountScore());
+    changeEnvironment_ = StartRoutine(ChangeEnvironmentIndex());
 }
 
 void GameManager::Revive() {

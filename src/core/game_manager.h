@@ -115,7 +115,9 @@ class GameManager final : public BehaviourOf<GameManager> {
     // --- Transitions ----------------------------------------------------------------------
     /// Enters Playing; background music after 0.5 s (a track not rendered yet starts when it
     /// is ready, if the state is still Playing then); starts CountScore and
-    /// ChangeEnvironmentIndex (both end by themselves when the state leaves Playing).
+    /// ChangeEnvironmentIndex (both end by themselves when the state leaves Playing). Routines
+    /// of an earlier stretch of Playing still waiting are stopped first, so a quick return to
+    /// Playing never ticks the score twice.
     void PlayingGame();
     /// Enters Revive; the music stops after 0.5 s.
     void Revive();
@@ -190,6 +192,8 @@ class GameManager final : public BehaviourOf<GameManager> {
 
     lr::GameState gameState_ = lr::GameState::GameOver;
     bool isRevived_ = false;
+    RoutineHandle countScore_;
+    RoutineHandle changeEnvironment_;
     int segmentsLaid_ = 0;
 };
 

@@ -196,6 +196,19 @@ TEST_F(GameManagerTest, ScoreTicksOncePerSecondOnlyWhilePlaying) {
     EXPECT_EQ(score->Score(), 5);
 }
 
+TEST_F(GameManagerTest, QuickReviveKeepsOneScoreTick) {
+    Start();
+    game->PlayingGame();
+    Frames(20);
+    game->Revive();
+    Frames(10);
+    // Back to Playing half a second after the last point: the old tick is still waiting.
+    game->SetContinueGame();
+    EXPECT_EQ(score->Score(), 2);
+    Frames(60 * 10 + 1);
+    EXPECT_EQ(score->Score(), 12);  // one point a second, not two
+}
+
 TEST_F(GameManagerTest, ScreenshotIsDecodedOrAGreyPlaceholder) {
     Start();
     const std::string path = share->ScreenshotFilePath();
