@@ -51,6 +51,12 @@ void Autopilot::BeforeFrame(Input& input) {
         tapPending_ = false;
         return;
     }
+    // An ad over the game is closed as soon as it lets itself be closed; whatever the bot
+    // pressed under it meanwhile is pressed again.
+    if (Tap(input, "AdCloseBtn")) {
+        acted_ = false;
+        return;
+    }
     GameManager* gm = GameManager::Instance.Get();
     if (!gm) return;
     int state = static_cast<int>(gm->GameState());

@@ -63,7 +63,8 @@ std::string UsageText() {
            "[--fullscreen]\n"
            "                [--data-dir DIR] [--cache-dir DIR] [--script FILE] [--autopilot] "
            "[--report FILE]\n"
-           "                [--leaderboard-url URL]\n";
+           "                [--leaderboard-url URL] [--no-ads] [--ad-fill RATE] "
+           "[--ad-latency SECONDS]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -116,6 +117,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.leaderboardUrl)) return fail("--leaderboard-url needs a URL");
             if (!LowerCaseHttpScheme(o.leaderboardUrl))
                 return fail("--leaderboard-url must start with http:// or https://");
+        } else if (a == "--no-ads") {
+            o.noAds = true;
+        } else if (a == "--ad-fill") {
+            float rate = 0;
+            if (!value(v) || !ParseFloat(v, rate) || rate < 0 || rate > 1)
+                return fail("--ad-fill needs a share in [0, 1]");
+            o.adFill = rate;
+        } else if (a == "--ad-latency") {
+            float seconds = 0;
+            if (!value(v) || !ParseFloat(v, seconds) || seconds < 0 || seconds > 600)
+                return fail("--ad-latency needs seconds in [0, 600]");
+            o.adLatency = seconds;
         } else {
             return fail("unknown argument '" + a + "'");
         }

@@ -27,6 +27,9 @@ struct Options {
     bool autopilot = false;
     std::string reportFile;
     std::string leaderboardUrl;
+    bool noAds = false;      ///< no banner or interstitials; rewarded videos never ready
+    float adFill = 1.0f;     ///< share of desktop ad loads that fill, 0..1
+    float adLatency = 1.0f;  ///< seconds a desktop ad load takes
 };
 
 /// Result of parsing: options, or an error text for the usage message.

@@ -137,6 +137,9 @@ bool GameApp::Prepare() {
     GameContent content;
     content.audio = audio_.get();
     content.leaderboardUrl = options_.leaderboardUrl;
+    content.noAds = options_.noAds;
+    content.adFill = options_.adFill;
+    content.adLatency = options_.adLatency;
     RegisterScenes(*engine_, content);
     recorder_ = std::make_unique<RunRecorder>(*engine_);
     if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(*engine_);

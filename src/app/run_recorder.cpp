@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/house/house_ad_network.h"
 #include "app/frame_stats.h"
 #include "core/game_manager.h"
 #include "platform/core/engine.h"
@@ -141,6 +142,13 @@ std::string RunRecorder::ToJson(long long frames, const FrameStats& stats,
     j["frameLoopMs"] = figures(loopStats);
     j["peakRssMb"] = PeakRssMegabytes();
     if (firstFrameMs >= 0) j["firstFrameMs"] = firstFrameMs;
+    HouseAdCounts ads;
+    if (HouseAdNetwork* network = HouseAdNetwork::Instance.Get()) ads = network->Counts();
+    j["ads"] = {{"bannersShown", ads.bannersShown},
+                {"interstitialsShown", ads.interstitialsShown},
+                {"rewardedStarted", ads.rewardedStarted},
+                {"rewardedFinished", ads.rewardedFinished},
+                {"rewardedAbandoned", ads.rewardedAbandoned}};
     return j.dump(2) + "\n";
 }
 

@@ -15,6 +15,11 @@ struct GameContent {
     AudioDevice* audio = nullptr;
     /// Base address of the leaderboard service from the command line ("" = the built-in one).
     std::string leaderboardUrl;
+    /// Desktop ad networks: no banner or interstitials (and so no rewarded video) with noAds;
+    /// share of loads that fill, in [0, 1]; seconds a load takes.
+    bool noAds = false;
+    float adFill = 1.0f;
+    float adLatency = 1.0f;
 };
 
 /// Registers every scene of the game ("Gameplay", "Character" and "Upgrade") on `engine`.

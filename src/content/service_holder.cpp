@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/ad_manager.h"
+#include "content/ads/ad_services.h"
 #include "content/gameplay_assets.h"
 #include "content/models/car_catalogue.h"
 #include "content/sounds/background_music_loader.h"
@@ -66,6 +68,7 @@ ServicesManager& EnsureServiceHolder(Scene& scene, const GameContent& content) {
         set.object->AddComponent<BackgroundMusicLoader>();
         set.coins->initialCoins = tuning::kInitialCoins;
         BuildCatalogue(scene, *set.characters);
+        set.registry->adManager = &BuildAdServices(scene, *set.object, content);
     });
     return *services.registry;
 }

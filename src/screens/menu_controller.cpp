@@ -1,5 +1,6 @@
 #include "screens/menu_controller.h"
 
+#include "ads/ad_manager.h"
 #include "core/game_manager.h"
 #include "core/service_lookup.h"
 #include "platform/core/engine.h"
@@ -108,8 +109,8 @@ Routine MenuController::ShowGameOverUI(float delay) {
     ShowObjectOf(bestScoreTxt, true);
     Show(playBtn, false);
     Show(restartBtn, true);
-    // Free coins need a rewarded video, and nothing here can play one.
-    Show(freeCoinsBtn, false);
+    AdManager* ads = AdManager::Service();
+    Show(freeCoinsBtn, ads && ads->IsRewardedVideoAdReady());
     ShowObjectOf(dailyRewardBtn, true);
     RefreshDailyReward();  // its first frame on screen already shows the right caption
     Show(shareBtn, true);
@@ -208,6 +209,7 @@ void MenuController::DailyRewardBtn() {
 
 void MenuController::FreeCoinsBtn() {
     Show(freeCoinsBtn, false);
+    if (AdManager* ads = AdManager::Service()) ads->ShowRewardedVideoAd();
 }
 
 }  // namespace lr

@@ -1,5 +1,6 @@
 #include "screens/revive_controller.h"
 
+#include "ads/ad_manager.h"
 #include "core/game_manager.h"
 #include "platform/ui/image.h"
 #include "screens/panel_toggles.h"
@@ -52,9 +53,12 @@ Routine ReviveController::ReviveCountDown() {
 
 void ReviveController::ReviveBtn() {
     Show(reviveUI, false);
-    // A revive is granted by a watched rewarded video; with nothing here to play one, the offer
-    // ends in GameOver rather than leaving the run stuck in Revive.
-    if (GameManager* game = GameManager::Instance.Get()) game->GameOver();
+    // The ad service turns the video's outcome into the revive or the game over; without one
+    // the offer ends in GameOver rather than leaving the run stuck in Revive.
+    if (AdManager* ads = AdManager::Service())
+        ads->ShowRewardedVideoAd();
+    else if (GameManager* game = GameManager::Instance.Get())
+        game->GameOver();
 }
 
 void ReviveController::SkipBtn() {

@@ -87,6 +87,31 @@ TEST(CommandLine, SizeLimitsAreInclusive) {
     EXPECT_EQ(r.options->height, kMinWindowSide);
 }
 
+TEST(CommandLine, AdSwitchesAndTheirLimits) {
+    ParseResult defaults = ParseCommandLine({});
+    ASSERT_TRUE(defaults.options);
+    EXPECT_FALSE(defaults.options->noAds);
+    EXPECT_FLOAT_EQ(defaults.options->adFill, 1.0f);
+    EXPECT_FLOAT_EQ(defaults.options->adLatency, 1.0f);
+
+    ParseResult r = ParseCommandLine({"--no-ads", "--ad-fill", "0.25", "--ad-latency", "0"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->noAds);
+    EXPECT_FLOAT_EQ(r.options->adFill, 0.25f);
+    EXPECT_FLOAT_EQ(r.options->adLatency, 0.0f);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--ad-fill"},         {"--ad-fill", "1.5"},    {"--ad-fill", "-0.1"},
+        {"--ad-fill", "half"}, {"--ad-latency", "-1"},  {"--ad-latency", "inf"},
+        {"--ad-latency"},      {"--ad-latency", "1e9"},
+    };
+    for (const auto& args : bad) {
+        ParseResult refused = ParseCommandLine(args);
+        EXPECT_FALSE(refused.options) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_FALSE(refused.error.empty());
+    }
+}
+
 TEST(Script, ParsesEveryActionAndSortsByTime) {
     ScriptParseResult r = ParseScript(
         "# warm up\n"

@@ -32,8 +32,8 @@ SoundManager* GameSound() {
     return services ? services->SoundManager() : nullptr;
 }
 
-// Lane dashes scroll down the clip at this many canvas units per second and repeat every
-// kStripeSpacing units.
+// The clip's lane lines scroll down at this many canvas units per second; their dashes repeat
+// every kStripeSpacing units, so moving a line by less than that loops seamlessly.
 constexpr float kStripeSpeed = 900;
 constexpr float kStripeSpacing = 180;
 
@@ -54,6 +54,7 @@ HouseAdNetwork::HouseAdNetwork(const HouseAdNetwork& other)
       cardTitle(other.cardTitle),
       cardLine(other.cardLine),
       interstitialCloseBtn(other.interstitialCloseBtn),
+      closeWait(other.closeWait),
       closeCountdownTxt(other.closeCountdownTxt),
       rewardedPanel(other.rewardedPanel),
       clipPicture(other.clipPicture),
@@ -182,7 +183,7 @@ bool HouseAdNetwork::ShowRewardedVideo(VideoCallbacks callbacks) {
     video_ = std::move(callbacks);
     BeginFullScreen(Showing::Rewarded);
     if (const HouseAdCard* card = NextCard())
-        if (UiImage* picture = clipPicture.Get()) picture->sprite = card->picture;
+        if (UiImage* picture = clipPicture.Get()) picture->sprite = card->topView;
     Show(rewardedPanel, true);
     Show(skipBtn, true);
     Show(rewardedCloseBtn, false);
@@ -233,7 +234,7 @@ void HouseAdNetwork::Update() {
 void HouseAdNetwork::AnimateInterstitial() {
     bool closable = shownFor_ >= kCloseDelaySeconds;
     Show(interstitialCloseBtn, closable);
-    if (UiText* hint = closeCountdownTxt.Get()) hint->Object().SetActive(!closable);
+    Show(closeWait, !closable);
     int left = static_cast<int>(std::ceil(kCloseDelaySeconds - shownFor_));
     SetText(closeCountdownTxt, std::to_string(std::max(left, 1)));
 }
@@ -246,11 +247,9 @@ void HouseAdNetwork::AnimateVideo() {
 
     // The clip: dashes run down the lane and the car weaves between the lanes.
     float run = std::fmod(shownFor_ * kStripeSpeed, kStripeSpacing);
-    for (size_t i = 0; i < clipStripes.size(); ++i)
-        if (SceneObject* stripe = clipStripes[i].Get())
-            if (UiRect* rect = stripe->GetComponent<UiRect>())
-                rect->anchoredPosition.y =
-                    kStripeSpacing * (static_cast<float>(i) - 1.5f) - run + kStripeSpacing * 0.5f;
+    for (const Handle<SceneObject>& line : clipStripes)
+        if (SceneObject* stripe = line.Get())
+            if (UiRect* rect = stripe->GetComponent<UiRect>()) rect->anchoredPosition.y = -run;
     if (SceneObject* car = clipCar.Get())
         if (UiRect* rect = car->GetComponent<UiRect>()) {
             rect->anchoredPosition.x = 70.0f * std::sin(shownFor_ * 1.7f);

@@ -31,6 +31,7 @@ struct HouseAdLoad {
 /// What a house ad advertises: one of the game's cars or roads.
 struct HouseAdCard {
     TextureRef picture;
+    TextureRef topView;  ///< the card's car seen from above, for the rewarded clip
     std::string title;
     std::string line;
 };
@@ -79,10 +80,11 @@ class HouseAdNetwork final : public BehaviourOf<HouseAdNetwork> {
     Handle<UiText> cardTitle;
     Handle<UiText> cardLine;
     Handle<SceneObject> interstitialCloseBtn;
+    Handle<SceneObject> closeWait;  ///< shown instead of the close button for its first seconds
     Handle<UiText> closeCountdownTxt;
     Handle<SceneObject> rewardedPanel;
     Handle<UiImage> clipPicture;
-    std::vector<Handle<SceneObject>> clipStripes;  ///< lane dashes that run down the clip
+    std::vector<Handle<SceneObject>> clipStripes;  ///< lane lines, dashed every 180 units
     Handle<SceneObject> clipCar;
     Handle<UiImage> progressRing;
     Handle<UiText> progressTxt;

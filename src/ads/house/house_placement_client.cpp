@@ -3,8 +3,11 @@
 namespace lr {
 
 HousePlacementClient::HousePlacementClient(Handle<HouseAdNetwork> network,
-                                           std::set<std::string> rewardedPlacements)
-    : network_(network), rewardedPlacements_(std::move(rewardedPlacements)) {}
+                                           std::set<std::string> rewardedPlacements,
+                                           std::set<std::string> videoPlacements)
+    : network_(network),
+      rewardedPlacements_(std::move(rewardedPlacements)),
+      videoPlacements_(std::move(videoPlacements)) {}
 
 HousePlacementClient::~HousePlacementClient() {
     if (HouseAdNetwork* network = network_.Get(); network && initialised_)
@@ -16,6 +19,8 @@ void HousePlacementClient::Initialize(const std::string&, bool) {
     if (!network || initialised_) return;
     initialised_ = true;
     network->Ticked.Subscribe(this, &HousePlacementClient::Watch);
+    for (const auto* known : {&rewardedPlacements_, &videoPlacements_})
+        for (const std::string& id : *known) placements_[id].load = network->StartLoad();
 }
 
 void HousePlacementClient::AddListener(PlacementAdListener& listener) {

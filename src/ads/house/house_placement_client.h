@@ -12,13 +12,15 @@
 
 namespace lr {
 
-/// The placement network on the house network. Once initialised, a placement starts loading
-/// the first time it is asked about and again after each show; a load that does not fill is
-/// reported to the listeners as an error and tried again. Placements named in
-/// `rewardedPlacements` play the rewarded clip, the others the interstitial card.
+/// The placement network on the house network. Like the network it stands for, it knows the
+/// game's placements beforehand: `rewardedPlacements` play the rewarded clip, `videoPlacements`
+/// the interstitial card. Once initialised every placement loads by itself, and again after
+/// each show; a load that does not fill is reported to the listeners as an error and tried
+/// again. A placement it does not know starts loading the first time it is asked about.
 class HousePlacementClient final : public PlacementClient, public Trackable {
   public:
-    HousePlacementClient(Handle<HouseAdNetwork> network, std::set<std::string> rewardedPlacements);
+    HousePlacementClient(Handle<HouseAdNetwork> network, std::set<std::string> rewardedPlacements,
+                         std::set<std::string> videoPlacements);
     ~HousePlacementClient() override;
 
     void Initialize(const std::string& gameId, bool testMode) override;
@@ -44,6 +46,7 @@ class HousePlacementClient final : public PlacementClient, public Trackable {
 
     Handle<HouseAdNetwork> network_;
     std::set<std::string> rewardedPlacements_;
+    std::set<std::string> videoPlacements_;
     std::vector<PlacementAdListener*> listeners_;
     std::map<std::string, Placement> placements_;
     HouseAdLoad bannerLoad_;

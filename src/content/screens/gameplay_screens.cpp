@@ -18,6 +18,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_animator.h"
+#include "screens/banner_inset.h"
 #include "screens/hud_controller.h"
 #include "screens/menu_controller.h"
 #include "screens/picture_fitter.h"
@@ -190,9 +191,12 @@ void Builder::Revive() {
 // --- Home / game-over panel --------------------------------------------------------------------
 
 void Builder::Menu() {
-    SceneObject& panel = kit_.Stretch(canvas_, "GameOverUI");
-    menu_.gameOverUI = &panel;
-    panel.AddComponent<SceneDimmer>(kMenuBrightness);
+    SceneObject& menu = kit_.Stretch(canvas_, "GameOverUI");
+    menu_.gameOverUI = &menu;
+    menu.AddComponent<SceneDimmer>(kMenuBrightness);
+    // Everything on the menu moves up to stay clear of the ad banner.
+    SceneObject& panel = kit_.Stretch(menu, "AboveBanner");
+    panel.AddComponent<BannerInset>().clearance = kGroupShown.y - 52 - 12;
 
     // Title with its tagline (the tagline is part of the title and hides with it).
     UiText& title = kit_.Label(panel, "GameNameTxt", kCentre, {0, 390}, {700, 170}, "Lanerush",

@@ -211,6 +211,10 @@ Image PaintIcon(Icon icon, int size, Color color) {
             d.Box(24, 16, 42, 84, 5);
             d.Box(58, 16, 76, 84, 5);
             break;
+        case Icon::Close:
+            d.Line(24, 24, 76, 76, 15);
+            d.Line(76, 24, 24, 76, 15);
+            break;
     }
     return p.TakeImage();
 }

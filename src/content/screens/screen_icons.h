@@ -30,6 +30,7 @@ enum class Icon {
     Check,
     Plus,
     Pause,
+    Close,
 };
 
 /// A square `size` x `size` picture of `icon` in `color` on transparency. The coin keeps its

@@ -1,0 +1,276 @@
+// Ads in the real gameplay scene through the desktop's house networks: revives bought with a
+// rewarded video, interstitials after game overs, free coins, and what an ad on the screen
+// does to the game's sound and to steering.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ads/ad_manager.h"
+#include "ads/banner_space.h"
+#include "ads/house/house_ad_network.h"
+#include "content/scenes.h"
+#include "core/game_manager.h"
+#include "platform/audio/recording_audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_system.h"
+#include "platform/storage/preference_store.h"
+#include "platform/system/log.h"
+#include "platform/system/paths.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
+#include "player/data_controller.h"
+#include "player/player_controller.h"
+#include "screens/ui_manager.h"
+#include "services/coin_manager.h"
+#include "services/score_manager.h"
+#include "services/services_manager.h"
+#include "services/sound_manager.h"
+
+namespace lr {
+namespace {
+
+class AdsInGameplay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        GameManager::isRestart = false;
+        static int counter = 0;
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("lanerush-ads-gameplay-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(dir_);
+        SetCacheDirectory(dir_ / "cache");
+        store_ = std::make_unique<PreferenceStore>(dir_ / "preferences.json");
+        PreferenceStore::Override(store_.get());
+    }
+    void TearDown() override {
+        engine_.reset();
+        PreferenceStore::Override(nullptr);
+        store_.reset();
+        SetCacheDirectory({});
+        GameManager::isRestart = false;
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    /// Loads the gameplay scene with these ad switches and runs its first frame.
+    void Start(float fill = 1.0f, bool noAds = false) {
+        engine_ = std::make_unique<Engine>();
+        engine_->AddSystem(physics_);
+        engine_->AddSystem(ui_);
+        GameContent content;
+        content.audio = &audio_;
+        content.adFill = fill;
+        content.noAds = noAds;
+        content.adLatency = 1.0f;
+        RegisterScenes(*engine_, content);
+        ASSERT_TRUE(engine_->LoadSceneNow("Gameplay"));
+        Seconds(0);
+    }
+    void Seconds(float s) {
+        for (int i = 0, n = static_cast<int>(std::ceil(s * 60)) + 1; i < n; ++i)
+            engine_->Frame(1.0f / 60.0f);
+    }
+    bool Visible(const char* name) { return FindActiveButton(engine_->GetScene(), name); }
+    void Tap(const char* name) {
+        UiButton* button = FindActiveButton(engine_->GetScene(), name);
+        ASSERT_NE(button, nullptr) << name;
+        Vec2 at = button->ScreenCenter();
+        engine_->GetInput().FeedPointerDown(at);
+        Seconds(0);
+        engine_->GetInput().FeedPointerUp(at);
+        Seconds(0);
+    }
+    /// From the home screen into Playing, then a crash that ends in the revive offer.
+    void PlayAndCrash() {
+        Seconds(1.5f);  // the rewarded video has loaded
+        Tap("PlayBtn");
+        ASSERT_EQ(Game().GameState(), GameState::Playing);
+        Seconds(3);
+        Player().TakeDamage(1000);
+        ASSERT_EQ(Game().GameState(), GameState::Revive);
+        Seconds(0.6f);
+    }
+    /// Ends the run from Playing by a crash and skipping the offer (or straight to GameOver
+    /// after a revive), and waits for the game-over screen.
+    void CrashToGameOver() {
+        Player().TakeDamage(1000);
+        if (Game().GameState() == GameState::Revive) {
+            Seconds(0.6f);
+            Tap("SkipBtn");
+        }
+        ASSERT_EQ(Game().GameState(), GameState::GameOver);
+        Seconds(0.6f);
+    }
+    GameManager& Game() { return *GameManager::Instance.Get(); }
+    PlayerController& Player() { return *PlayerController::Instance.Get(); }
+    HouseAdNetwork& Network() { return *HouseAdNetwork::Instance.Get(); }
+    int Coins() { return ServicesManager::Instance->CoinManager()->Coins(); }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<PreferenceStore> store_;
+    RecordingAudioDevice audio_;
+    PhysicsSystem physics_;
+    UiSystem ui_;
+    ScopedLogCapture logs_;
+    std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(AdsInGameplay, FinishedVideoRevivesTheCarWhereItDiedAndTheRunGoesOn) {
+    Start();
+    PlayAndCrash();
+    const Vec3 diedAt = Player().LastPos();
+    Tap("ReviveBtn");
+    Seconds(0.3f);
+    ASSERT_TRUE(Network().IsShowingFullScreen());
+    EXPECT_FALSE(Visible("AdCloseBtn"));  // not before the clip has played
+    Seconds(HouseAdNetwork::kVideoSeconds);
+    EXPECT_EQ(Game().GameState(), GameState::Revive);
+    Tap("AdCloseBtn");
+    Seconds(0);
+
+    ASSERT_EQ(Game().GameState(), GameState::Playing);
+    EXPECT_TRUE(Game().IsRevived());
+    EXPECT_NEAR((Player().Object().Position() - diedAt).Length(), 0.0f, 1.0f);
+    EXPECT_NEAR(Player().Object().EulerAngles().y, 0.0f, 0.01f);
+    EXPECT_FLOAT_EQ(Player().CurrentHealth(), DataController::Get_Health_Value());
+    EXPECT_TRUE(Player().IsAdjustingHealth());  // protected for a moment
+    EXPECT_TRUE(Player().starEffect->ActiveInHierarchy());
+    EXPECT_EQ(Player().PlayerState(), PlayerState::Living);
+
+    int score = ServicesManager::Instance->ScoreManager()->Score();
+    float z = Player().Object().Position().z;
+    Seconds(3);
+    EXPECT_EQ(Game().GameState(), GameState::Playing);
+    EXPECT_GT(Player().Object().Position().z, z + 20);
+    EXPECT_GE(ServicesManager::Instance->ScoreManager()->Score(), score + 2);
+    EXPECT_EQ(Network().Counts().rewardedFinished, 1);
+}
+
+TEST_F(AdsInGameplay, SkippingTheVideoEndsTheRun) {
+    Start();
+    PlayAndCrash();
+    Tap("ReviveBtn");
+    Seconds(1.5f);
+    Tap("AdSkipBtn");
+    Seconds(0);
+    EXPECT_EQ(Game().GameState(), GameState::GameOver);
+    EXPECT_FALSE(Network().IsShowingFullScreen());
+    EXPECT_EQ(Network().Counts().rewardedAbandoned, 1);
+    EXPECT_EQ(Network().Counts().rewardedFinished, 0);
+}
+
+TEST_F(AdsInGameplay, WithoutAdsReviveEndsTheRunAndNoFreeCoinsAreOffered) {
+    Start(1.0f, /*noAds=*/true);
+    PlayAndCrash();
+    EXPECT_FALSE(Network().IsBannerShown());
+    EXPECT_FLOAT_EQ(BannerSpace::BottomPixels(), 0.0f);
+    Tap("ReviveBtn");
+    Seconds(0.5f);
+    EXPECT_EQ(Game().GameState(), GameState::GameOver);
+    Seconds(0.6f);
+    EXPECT_FALSE(Visible("FreeCoinsBtn"));
+    EXPECT_EQ(Network().Counts().rewardedStarted, 0);
+}
+
+TEST_F(AdsInGameplay, EveryThirdGameOverShowsAnInterstitialClosableAfterTwoSeconds) {
+    Start();
+    Seconds(1.5f);
+    EXPECT_TRUE(Network().IsBannerShown());
+    EXPECT_GT(BannerSpace::BottomPixels(), 0.0f);
+    Tap("PlayBtn");
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        if (run > 1) {
+            Tap("RestartBtn");
+            Seconds(0.5f);
+            ASSERT_EQ(Game().GameState(), GameState::Playing);
+        }
+        Seconds(1);
+        CrashToGameOver();
+        Seconds(0.5f);
+        EXPECT_EQ(Network().IsShowingFullScreen(), run == 3);
+        EXPECT_EQ(Network().Counts().interstitialsShown, run == 3 ? 1 : 0);
+    }
+    // The card takes every press: the restart button under it does nothing yet.
+    Seconds(0.5f);
+    EXPECT_FALSE(Visible("AdCloseBtn"));
+    UiButton* restart = FindActiveButton(engine_->GetScene(), "RestartBtn");
+    ASSERT_NE(restart, nullptr);
+    Tap("RestartBtn");
+    Seconds(0.5f);
+    EXPECT_EQ(Game().GameState(), GameState::GameOver);
+    Seconds(1.2f);
+    Tap("AdCloseBtn");
+    EXPECT_FALSE(Network().IsShowingFullScreen());
+    Tap("RestartBtn");
+    Seconds(0.5f);
+    EXPECT_EQ(Game().GameState(), GameState::Playing);
+}
+
+TEST_F(AdsInGameplay, FreeCoinsPayThroughTheRewardPanel) {
+    Start();
+    Seconds(1.5f);
+    Tap("PlayBtn");
+    Seconds(1);
+    CrashToGameOver();
+    ASSERT_TRUE(Visible("FreeCoinsBtn"));
+    int before = Coins();
+    Tap("FreeCoinsBtn");
+    EXPECT_FALSE(Visible("FreeCoinsBtn"));
+    Seconds(0.5f);
+    ASSERT_TRUE(Network().IsShowingFullScreen());
+    Seconds(HouseAdNetwork::kVideoSeconds);
+    Tap("AdCloseBtn");
+    Seconds(0.1f);
+    EXPECT_EQ(Coins(), before);  // the panel counts them in after its delay
+    Seconds(6);
+    int granted = Coins() - before;
+    EXPECT_GE(granted, 40);
+    EXPECT_LE(granted, 75);
+    EXPECT_EQ(granted % 5, 0);
+    EXPECT_EQ(Game().GameState(), GameState::GameOver);
+}
+
+TEST_F(AdsInGameplay, WhileAnAdIsUpTheSoundPausesAndTapsDoNotSteer) {
+    Start();
+    Seconds(1.5f);
+    SoundManager& sound = *ServicesManager::Instance->SoundManager();
+    Tap("PlayBtn");
+    Seconds(1);
+    ASSERT_EQ(sound.MusicState(), PlayingState::Playing);
+    float yaw = Player().Object().EulerAngles().y;
+
+    // An interstitial over a run (a rule on Playing would do this).
+    ASSERT_TRUE(Network().ShowInterstitial({}));
+    Seconds(0);
+    EXPECT_EQ(sound.MusicState(), PlayingState::Paused);
+    EXPECT_TRUE(audio_.SourceMuted());
+    Vec2 screen = engine_->ScreenSize();
+    engine_->GetInput().FeedPointerDown({screen.x * 0.2f, screen.y * 0.5f});
+    Seconds(0.5f);
+    engine_->GetInput().FeedPointerUp({screen.x * 0.2f, screen.y * 0.5f});
+    Seconds(0);
+    EXPECT_NEAR(WrapDegrees180(Player().Object().EulerAngles().y), WrapDegrees180(yaw), 0.01f);
+
+    Seconds(2);
+    Tap("AdCloseBtn");
+    EXPECT_EQ(sound.MusicState(), PlayingState::Playing);
+    EXPECT_FALSE(audio_.SourceMuted());
+}
+
+TEST_F(AdsInGameplay, LoadsThatDoNotFillOfferNoVideo) {
+    Start(0.0f);
+    PlayAndCrash();
+    AdManager* ads = ServicesManager::Instance->AdManager();
+    ASSERT_NE(ads, nullptr);
+    Seconds(3);
+    EXPECT_FALSE(ads->IsRewardedVideoAdReady());
+    EXPECT_FALSE(Network().IsBannerShown());
+}
+
+}  // namespace
+}  // namespace lr
