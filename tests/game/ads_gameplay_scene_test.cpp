@@ -178,7 +178,10 @@ TEST_F(AdsInGameplay, WithoutAdsReviveEndsTheRunAndNoFreeCoinsAreOffered) {
 
 TEST_F(AdsInGameplay, EveryThirdGameOverShowsAnInterstitialClosableAfterTwoSeconds) {
     Start();
-    Seconds(1.5f);
+    // The banner is asked for after 0.5 s and its load takes 1 s.
+    Seconds(1.3f);
+    EXPECT_FALSE(Network().IsBannerShown());
+    Seconds(0.3f);
     EXPECT_TRUE(Network().IsBannerShown());
     EXPECT_GT(BannerSpace::BottomPixels(), 0.0f);
     Tap("PlayBtn");
