@@ -141,7 +141,7 @@ void Builder::Interstitial() {
     kit_.Stretch(panel, "Dim").AddComponent<UiImage>(Color::Black().WithAlpha(0.82f));
     network_.interstitialPanel = &panel;
 
-    UiImage& card = kit_.Box(panel, "Card", kCentre, {0, 10}, {640, 960}, kAdNavy, 40);
+    UiImage& card = kit_.Box(panel, "Card", kCentre, {0, 10}, {640, 880}, kAdNavy, 40);
     SceneObject& c = card.Object();
     kit_.Box(c, "Glow", kTop, {0, -8}, {600, 8}, kYellow.WithAlpha(0.8f), 4);
     UiImage& picture = kit_.Box(c, "Picture", kTop, {0, -40 - 190}, {592, 370}, Color::White(), 26);
