@@ -1,6 +1,7 @@
 // A scripted run through the app driver: the revive bought with a rewarded video.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(AdsScript, TapsReviveWaitsOutTheVideoAndKeepsDriving) {
-    const fs::path dir = fs::temp_directory_path() / "lanerush-app-ads-script";
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanerush-app-ads-script-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     PreferenceStore store(dir / "data" / "preferences.json");
