@@ -21,7 +21,7 @@ TEST(AdsScript, TapsReviveWaitsOutTheVideoAndKeepsDriving) {
     const fs::path dir =
         fs::temp_directory_path() / ("lanerush-app-ads-script-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::create_directories(dir / "data");
     PreferenceStore store(dir / "data" / "preferences.json");
     PreferenceStore::Override(&store);
     {
