@@ -22,6 +22,8 @@
 #include "platform/system/log.h"
 #include "platform/system/paths.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "player/data_controller.h"
 #include "player/player_controller.h"
@@ -212,6 +214,46 @@ TEST_F(AdsInGameplay, EveryThirdGameOverShowsAnInterstitialClosableAfterTwoSecon
     Tap("RestartBtn");
     Seconds(0.5f);
     EXPECT_EQ(Game().GameState(), GameState::Playing);
+}
+
+// Every button and label of `object` and beneath it that is shown ends above `bottom`
+// (screen pixels from the top).
+void ExpectAbove(const SceneObject& object, float bottom) {
+    if (!object.ActiveInHierarchy()) return;
+    UiRect* rect = object.GetComponent<UiRect>();
+    std::optional<UiLayout> layout = rect ? rect->CurrentLayout() : std::nullopt;
+    // A group faded out (the settings row while the services row shows) is not on screen.
+    if (!layout || layout->alpha <= 0) return;
+    if (object.GetComponent<UiButton>() || object.GetComponent<UiText>()) {
+        EXPECT_LE(rect->ScreenRect().max.y, bottom + 0.5f) << object.Name();
+    }
+    for (const SceneObject* child : object.Children()) ExpectAbove(*child, bottom);
+}
+
+TEST_F(AdsInGameplay, ReviveAndMenuButtonsStayAboveTheBanner) {
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1280, 720}, Vec2{1080, 2400}}) {
+        SCOPED_TRACE(size.x);
+        TearDown();
+        SetUp();
+        Start();
+        engine_->SetScreenSize(size);
+        Seconds(1.5f);
+        ASSERT_TRUE(Network().IsBannerShown());
+        const float bannerTop = size.y - BannerSpace::BottomPixels();
+        ASSERT_LT(bannerTop, size.y);
+        Tap("PlayBtn");
+        Seconds(1);
+        Player().TakeDamage(1000);
+        Seconds(0.8f);
+        SceneObject* revive = engine_->GetScene().Find("ReviveUI");
+        ASSERT_NE(revive, nullptr);
+        ExpectAbove(*revive, bannerTop);
+        Tap("SkipBtn");
+        Seconds(1.1f);
+        SceneObject* menu = engine_->GetScene().Find("GameOverUI");
+        ASSERT_NE(menu, nullptr);
+        ExpectAbove(*menu, bannerTop);
+    }
 }
 
 TEST_F(AdsInGameplay, FreeCoinsPayThroughTheRewardPanel) {

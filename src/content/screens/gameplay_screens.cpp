@@ -43,6 +43,9 @@ constexpr Vec2 kBottom{0.5f, 0.0f};
 constexpr Vec2 kGroupShown{0, 150};
 // The round buttons of the services row and the gap between them.
 constexpr float kRoundButton = 92;
+// Captions under the round buttons: their centre's distance below the button's edge, height.
+constexpr float kCaptionDrop = 18;
+constexpr float kCaptionHeight = 32;
 constexpr float kRoundGap = 16;
 constexpr Vec2 kGroupHidden{0, -220};
 // The crash picture on the game-over screen: a portrait screenshot is fitted into the narrow
@@ -196,7 +199,9 @@ void Builder::Menu() {
     menu.AddComponent<SceneDimmer>(kMenuBrightness);
     // Everything on the menu moves up to stay clear of the ad banner.
     SceneObject& panel = kit_.Stretch(menu, "AboveBanner");
-    panel.AddComponent<BannerInset>().clearance = kGroupShown.y - 52 - 12;
+    // The room under the button captions, less a small margin, needs no lifting.
+    panel.AddComponent<BannerInset>().clearance =
+        kGroupShown.y - kRoundButton * 0.5f - kCaptionDrop - kCaptionHeight * 0.5f - 10;
 
     // Title with its tagline (the tagline is part of the title and hides with it).
     UiText& title = kit_.Label(panel, "GameNameTxt", kCentre, {0, 390}, {700, 170}, "Lanerush",
@@ -280,8 +285,8 @@ void Builder::ServicesGroup(SceneObject& panel) {
     for (const Entry& e : entries) {
         ButtonParts b = kit_.RoundIconButton(group, e.name, kCentre, {x, 0}, kRoundButton, e.color,
                                              e.icon, Click(menu_, e.handler));
-        kit_.Label(b.root, "Caption", kCentre, {0, -kRoundButton * 0.5f - 18}, {120, 32}, e.label,
-                   {.size = 24, .outline = 3});
+        kit_.Label(b.root, "Caption", kCentre, {0, -kRoundButton * 0.5f - kCaptionDrop},
+                   {120, kCaptionHeight}, e.label, {.size = 24, .outline = 3});
         if (e.handler == &MenuController::NativeShareBtn) menu_.shareBtn = &b.root;
         x += kRoundButton + kRoundGap;
     }
