@@ -108,6 +108,8 @@ void CharacterScroller::Tint(CharacterInfo& car, Color color) {
 void CharacterScroller::Update() {
     FollowPointer();
     FollowArrowKeys();
+    // Escape (the phone's back key) leaves the garage like the back button.
+    if (GetInput().KeyPressed(Key::Escape)) BackBtn();
     SetText(totalCoinsTxt, std::to_string(Balance()));
     RefreshPrice();
     // Without a car (empty catalogue) there is nothing to select or buy.

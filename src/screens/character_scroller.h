@@ -97,7 +97,8 @@ class CharacterScroller final : public BehaviourOf<CharacterScroller> {
     void UnlockBtn();
     /// Stores the centred car as the selected one and goes back to "Gameplay".
     void SelectBtn();
-    /// Plays the button sound and goes back to "Gameplay" at once.
+    /// Plays the button sound and goes back to "Gameplay" at once (also on Escape or the
+    /// phone's back key).
     void BackBtn();
 
   protected:

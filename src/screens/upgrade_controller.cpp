@@ -7,6 +7,7 @@
 #include "core/service_lookup.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -102,6 +103,8 @@ void UpgradeController::Start() {
 void UpgradeController::Update() {
     CoinManager* coins = CoinService();
     int balance = coins ? coins->Coins() : 0;
+    // Escape (the phone's back key) leaves the shop like the back button.
+    if (GetInput().KeyPressed(Key::Escape)) BackBtn();
     SetText(totalCoinsTxt, std::to_string(balance));
     Refresh(Health(), balance);
     Refresh(Healing(), balance);

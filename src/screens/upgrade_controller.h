@@ -67,7 +67,8 @@ class UpgradeController final : public BehaviourOf<UpgradeController> {
     void UpgradeHealthBtn();
     /// The same for the healing level.
     void UpgradeTurningSpeedBtn();
-    /// Plays the button sound and goes back to "Gameplay" at once.
+    /// Plays the button sound and goes back to "Gameplay" at once (also on Escape or the
+    /// phone's back key).
     void BackBtn();
 
     /// `price` doubled, held at the largest int instead of wrapping past it.

@@ -226,6 +226,18 @@ TEST_F(UpgradeShop, BackReturnsToTheGameplayScene) {
     EXPECT_EQ(Plays("button"), 1);
 }
 
+TEST_F(UpgradeShop, TheBackKeyLeavesEitherShop) {
+    for (const char* shop : {"Upgrade", "Character"}) {
+        SCOPED_TRACE(shop);
+        Load(shop);
+        Frames(2);
+        GetInput().FeedKey(Key::Escape, true);
+        Frames(1);
+        GetInput().FeedKey(Key::Escape, false);
+        EXPECT_EQ(GetScene().Name(), "Gameplay");
+    }
+}
+
 TEST_F(UpgradeShop, TheMenuOpensEachShopHalfASecondAfterThePress) {
     for (const char* shop : {"Upgrade", "Character"}) {
         SCOPED_TRACE(shop);
