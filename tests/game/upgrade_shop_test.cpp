@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
+#include "ads/banner_space.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -224,6 +226,26 @@ TEST_F(UpgradeShop, BackReturnsToTheGameplayScene) {
     Tap("BackBtn");
     EXPECT_EQ(GetScene().Name(), "Gameplay");
     EXPECT_EQ(Plays("button"), 1);
+}
+
+TEST_F(UpgradeShop, ShopButtonsStayAboveTheAdBanner) {
+    const struct {
+        const char* scene;
+        std::vector<const char*> buttons;
+    } shops[] = {{"Upgrade", {"UpgradeHealthBtn", "UpgradeTurningSpeedBtn"}},
+                 {"Character", {"SelectBtn"}}};
+    for (const auto& shop : shops) {
+        SCOPED_TRACE(shop.scene);
+        Load(shop.scene);
+        Seconds(3.0f);
+        float bannerTop = 1280 - BannerSpace::BottomPixels();
+        ASSERT_LT(bannerTop, 1280) << "no banner shown";
+        for (const char* name : shop.buttons) {
+            UiButton* button = FindActiveButton(GetScene(), name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_LE(button->ScreenRect().max.y, bannerTop) << name;
+        }
+    }
 }
 
 TEST_F(UpgradeShop, TheBackKeyLeavesEitherShop) {

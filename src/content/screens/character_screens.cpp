@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_3d.h"
+#include "screens/banner_inset.h"
 #include "screens/character_scroller.h"
 
 namespace lr {
@@ -77,27 +78,30 @@ SceneObject& BuildCharacterScreens(Scene& scene) {
     AddShopTopBar(kit, root, "GARAGE", ButtonHandler(scroller, &CharacterScroller::BackBtn));
     scroller.totalCoinsTxt = &AddBalancePill(kit, root);
 
-    kit.Label(root, "SwipeHint", {0.5f, 0}, {0, 300}, {600, 50}, "\u25C0   SWIPE   \u25B6",
+    // The buttons and the hint stay clear of an ad banner at the bottom of the screen.
+    SceneObject& lower = kit.Stretch(root, "AboveBanner");
+    lower.AddComponent<BannerInset>().clearance = kActionButtonY - kActionButtonSize.y * 0.5f - 10;
+    kit.Label(lower, "SwipeHint", {0.5f, 0}, {0, 300}, {600, 50}, "\u25C0   SWIPE   \u25B6",
               {.size = 32, .color = Color::White().WithAlpha(0.8f), .outline = 2});
 
     // Shown under the two buttons: what a locked car the balance does not cover needs.
     SceneObject& locked =
-        kit.Node(root, "LockedHint", {0.5f, 0}, {0, kActionButtonY}, kActionButtonSize);
+        kit.Node(lower, "LockedHint", {0.5f, 0}, {0, kActionButtonY}, kActionButtonSize);
     kit.Box(locked, "Panel", kCentre, {0, 0}, kActionButtonSize, kPanel, 65);
     kit.IconImage(locked, Icon::Lock, kCentre, {-150, 0}, 58, Color::White().WithAlpha(0.85f));
     kit.Label(locked, "Label", kCentre, {34, 0}, {300, 60}, "NEED MORE COINS",
               {.size = 34, .color = Color::White().WithAlpha(0.85f), .outline = 2});
 
     ButtonParts select =
-        kit.Button(root, "SelectBtn", {0.5f, 0}, {0, kActionButtonY}, kActionButtonSize, kGreen, 65,
-                   ButtonHandler(scroller, &CharacterScroller::SelectBtn));
+        kit.Button(lower, "SelectBtn", {0.5f, 0}, {0, kActionButtonY}, kActionButtonSize, kGreen,
+                   65, ButtonHandler(scroller, &CharacterScroller::SelectBtn));
     kit.IconImage(select.content, Icon::Check, kCentre, {-130, 0}, 70);
     kit.Label(select.content, "Label", kCentre, {40, 0}, {260, 90}, "SELECT",
               {.size = 60, .outline = 4});
     scroller.selectButon = &select.button;
 
     ButtonParts unlock =
-        kit.Button(root, "UnlockBtn", {0.5f, 0}, {0, kActionButtonY}, kActionButtonSize, kOrange,
+        kit.Button(lower, "UnlockBtn", {0.5f, 0}, {0, kActionButtonY}, kActionButtonSize, kOrange,
                    65, ButtonHandler(scroller, &CharacterScroller::UnlockBtn));
     kit.IconImage(unlock.content, Icon::Lock, kCentre, {-130, 0}, 66);
     kit.Label(unlock.content, "Label", kCentre, {40, 0}, {260, 90}, "UNLOCK",

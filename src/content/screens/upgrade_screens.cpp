@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/banner_inset.h"
 #include "screens/landscape_layout.h"
 #include "screens/upgrade_controller.h"
 
@@ -94,13 +95,17 @@ SceneObject& BuildUpgradeScreens(Scene& scene) {
     shop.totalCoinsTxt = &AddBalancePill(kit, root);
     // In a wide window the cards flank the car and the stats sit under the turntable.
     LandscapeLayout& landscape = root.AddComponent<LandscapeLayout>();
-    UiImage& stats = kit.Box(root, "Stats", {0.5f, 0}, {0, 585}, {560, 58}, kPanel, 29);
+    // The cards and the stats stay clear of an ad banner at the bottom of the screen; the room
+    // under the buy buttons needs no lifting.
+    SceneObject& lower = kit.Stretch(root, "AboveBanner");
+    lower.AddComponent<BannerInset>().clearance = kCardY - kCardSize.y * 0.5f - 5;
+    UiImage& stats = kit.Box(lower, "Stats", {0.5f, 0}, {0, 585}, {560, 58}, kPanel, 29);
     landscape.Add(*stats.Object().GetComponent<UiRect>(), {0, 250}, 1.2f);
     shop.statsTxt = &kit.Label(stats.Object(), "StatsTxt", kCentre, {0, 0}, {520, 50},
                                "MAX HEALTH 30    HEAL +5", {.size = 30, .outline = 2});
 
     CardParts health = Card(
-        kit, root,
+        kit, lower,
         {"UpgradeHealthBtn", "HEALTH", "More health to spare", Icon::Heart, kHealthColor, -170},
         ButtonHandler(shop, &UpgradeController::UpgradeHealthBtn));
     landscape.Add(health.card, {-700, 610}, 1.15f);
@@ -111,7 +116,7 @@ SceneObject& BuildUpgradeScreens(Scene& scene) {
     shop.upgradeHealthBtn = &health.button;
     shop.upgradeHealthButtonImg = &health.buttonImg;
 
-    CardParts healing = Card(kit, root,
+    CardParts healing = Card(kit, lower,
                              {"UpgradeTurningSpeedBtn", "HEALING", "Health packs heal more",
                               Icon::Plus, kHealingColor, 170},
                              ButtonHandler(shop, &UpgradeController::UpgradeTurningSpeedBtn));
