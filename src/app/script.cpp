@@ -37,6 +37,13 @@ bool IsKeyName(const std::string& k) {
     return k.size() == 1 && k[0] > 32 && k[0] < 127;
 }
 
+// A limit as the error messages show it ("720", "1e+07").
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 }  // namespace
 
 std::string ScriptActionsHelp() {
@@ -75,12 +82,12 @@ ScriptParseResult ParseScript(const std::string& text, const ScriptLimits& limit
         result.error = "line " + std::to_string(lineNo) + ": " + why;
         return result;
     };
-    char limitsText[96];
-    std::snprintf(limitsText, sizeof limitsText, "up to %g s", limits.maxSeconds);
+    const std::string limitsText = "up to " + Number(limits.maxSeconds) + " s";
+    const std::string window = Number(limits.width) + " x 0.." + Number(limits.height);
     while (std::getline(in, raw)) {
         ++lineNo;
         if (size_t column = ControlByteColumn(raw)) {
-            char why[64];
+            char why[80];
             std::snprintf(why, sizeof why, "control byte 0x%02x at column %zu",
                           static_cast<unsigned char>(raw[column - 1]), column);
             return refuse(why);
@@ -93,8 +100,7 @@ ScriptParseResult ParseScript(const std::string& text, const ScriptLimits& limit
         ScriptAction a;
         a.line = lineNo;
         if (!ReadScriptSeconds(w[0], limits, a.time))
-            return refuse("time must be seconds >= 0 " + std::string(limitsText) + ", got '" +
-                          w[0] + "'");
+            return refuse("time must be seconds >= 0 " + limitsText + ", got '" + w[0] + "'");
         if (w.size() < 2) return refuse("missing action after the time");
         const std::string& verb = w[1];
         size_t args = w.size() - 2;
@@ -105,10 +111,7 @@ ScriptParseResult ParseScript(const std::string& text, const ScriptLimits& limit
         } else if (verb == "press") {
             if (args != 2 || !ReadScriptCoordinate(w[2], limits.width, a.x) ||
                 !ReadScriptCoordinate(w[3], limits.height, a.y)) {
-                char why[96];
-                std::snprintf(why, sizeof why, "press needs x in 0..%g and y in 0..%g",
-                              limits.width, limits.height);
-                return refuse(why);
+                return refuse("press needs x y inside 0.." + window);
             }
             a.verb = ScriptVerb::Press;
         } else if (verb == "release") {
@@ -118,8 +121,7 @@ ScriptParseResult ParseScript(const std::string& text, const ScriptLimits& limit
             double d = 0;
             if (args != 2 || (w[2] != "left" && w[2] != "right") ||
                 !ReadScriptSeconds(w[3], limits, d))
-                return refuse("hold needs left|right and a duration in seconds " +
-                              std::string(limitsText));
+                return refuse("hold needs left|right and a duration in seconds " + limitsText);
             a.verb = ScriptVerb::Hold;
             a.text = w[2];
             a.x = static_cast<float>(d);
@@ -131,12 +133,8 @@ ScriptParseResult ParseScript(const std::string& text, const ScriptLimits& limit
                       ReadScriptCoordinate(w[5], limits.height, a.toY) &&
                       ReadScriptSeconds(w[6], limits, duration);
             if (!ok) {
-                char why[128];
-                std::snprintf(why, sizeof why,
-                              "drag needs x0 y0 x1 y1 inside 0..%g x 0..%g and a duration in "
-                              "seconds %s",
-                              limits.width, limits.height, limitsText);
-                return refuse(why);
+                return refuse("drag needs x0 y0 x1 y1 inside 0.." + window +
+                              " and a duration in seconds " + limitsText);
             }
             a.verb = ScriptVerb::Drag;
             a.duration = static_cast<float>(duration);
