@@ -18,6 +18,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/stop_signals.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
 namespace lr {
@@ -126,7 +127,7 @@ bool GameApp::Prepare() {
         ScriptHooks hooks;
         Engine* engine = engine_.get();
         hooks.buttonCentre = [engine](const std::string& name) -> std::optional<Vec2> {
-            if (UiButton* b = FindActiveButton(engine->GetScene(), name)) return b->ScreenCenter();
+            if (UiRect* r = FindActiveTappable(engine->GetScene(), name)) return r->ScreenCenter();
             return std::nullopt;
         };
         hooks.screenshot = [capture](const std::string& file) { capture->RequestToFile(file); };

@@ -5,9 +5,13 @@
 #include "ads/house/house_ad_network.h"
 #include "app/frame_stats.h"
 #include "core/game_manager.h"
+#include "leaderboard/leaderboard_manager.h"
+#include "leaderboard/leaderboard_view_controller.h"
 #include "platform/core/engine.h"
 #include "player/data_controller.h"
 #include "player/player_controller.h"
+#include "screens/menu_controller.h"
+#include "screens/ui_manager.h"
 #include "services/character_manager.h"
 #include "services/coin_manager.h"
 #include "services/score_manager.h"
@@ -59,6 +63,7 @@ void RunRecorder::RecordState(GameState state) {
 }
 
 void RunRecorder::AfterFrame() {
+    SampleLeaderboard();
     GameManager* gm = GameManager::Instance.Get();
     if (!gm) return;
     if (gm != lastController_) {
@@ -103,6 +108,19 @@ void RunRecorder::AfterFrame() {
     segmentsLaid_ = gm->SegmentsLaid();
 }
 
+void RunRecorder::SampleLeaderboard() {
+    // The panel dies with its scene, so its rows are copied whenever they change.
+    UIManager* ui = UIManager::Instance.Get();
+    MenuController* menu = ui ? ui->menu.Get() : nullptr;
+    LeaderboardViewController* view = menu ? menu->leaderboardViewController.Get() : nullptr;
+    if (!view || view->ShownRowsVersion() == leaderboardRowsVersion_) return;
+    leaderboardRowsVersion_ = view->ShownRowsVersion();
+    leaderboardRows_.clear();
+    for (const auto& row : view->ShownRows()) {
+        leaderboardRows_.push_back({row.rank, row.name, row.score});
+    }
+}
+
 std::string RunRecorder::ToJson(long long frames, const FrameStats& stats,
                                 const FrameStats& loopStats, double firstFrameMs) const {
     using nlohmann::json;
@@ -140,6 +158,12 @@ std::string RunRecorder::ToJson(long long frames, const FrameStats& stats,
     // The whole frame, swap included; and the frame loop's own part of it.
     j["frameMs"] = figures(stats);
     j["frameLoopMs"] = figures(loopStats);
+    j["savedUsername"] = LeaderboardManager::SavedUsername();
+    json rows = json::array();
+    for (const BoardRow& row : leaderboardRows_) {
+        rows.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score}});
+    }
+    j["leaderboardRows"] = rows;
     j["peakRssMb"] = PeakRssMegabytes();
     if (firstFrameMs >= 0) j["firstFrameMs"] = firstFrameMs;
     HouseAdCounts ads;

@@ -31,6 +31,8 @@ class RunRecorder {
     void RecordState(GameState state);
 
   private:
+    void SampleLeaderboard();
+
     struct Change {
         double t;
         GameState state;
@@ -44,6 +46,13 @@ class RunRecorder {
     size_t lastTotal_ = 0;
     double lastGrowth_ = 0;
     int totalSegmentsLaid_ = 0;
+    struct BoardRow {
+        int rank;
+        std::string name;
+        int score;
+    };
+    std::vector<BoardRow> leaderboardRows_;  // the latest board the leaderboard panel showed
+    size_t leaderboardRowsVersion_ = 0;
 };
 
 }  // namespace lr

@@ -44,16 +44,33 @@ std::string Number(double value) {
     return text;
 }
 
+/// What follows the verb on `line`: everything after the blank run behind the verb, trailing
+/// blanks kept (they can be part of typed text).
+std::string RestAfterVerb(const std::string& line) {
+    size_t at = 0;
+    for (int word = 0; word < 2; ++word) {
+        at = line.find_first_not_of(" \t", at);
+        at = line.find_first_of(" \t", at);
+        if (at == std::string::npos) return {};
+    }
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos) return {};
+    std::string rest = line.substr(at);
+    if (!rest.empty() && rest.back() == '\r') rest.pop_back();
+    return rest;
+}
+
 }  // namespace
 
 std::string ScriptActionsHelp() {
     return "script actions (--script FILE, one a line, times in game seconds, '#' comments):\n"
-           "  <seconds> tap <ButtonName>\n"
+           "  <seconds> tap <Name>             (a button or an input field)\n"
            "  <seconds> press <x> <y>\n"
            "  <seconds> release\n"
            "  <seconds> hold left|right <duration>\n"
            "  <seconds> drag <x0> <y0> <x1> <y1> <duration>\n"
            "  <seconds> key <name>\n"
+           "  <seconds> type <text...>         (the rest of the line, into the focused field)\n"
            "  <seconds> screenshot <file.png>\n"
            "  <seconds> quit\n";
 }
@@ -105,7 +122,7 @@ ScriptParseResult ParseScript(const std::string& text, const ScriptLimits& limit
         const std::string& verb = w[1];
         size_t args = w.size() - 2;
         if (verb == "tap") {
-            if (args != 1) return refuse("tap needs one button name");
+            if (args != 1) return refuse("tap needs one element name");
             a.verb = ScriptVerb::Tap;
             a.text = w[2];
         } else if (verb == "press") {
@@ -143,6 +160,10 @@ ScriptParseResult ParseScript(const std::string& text, const ScriptLimits& limit
                 return refuse("key needs a key name or one character");
             a.verb = ScriptVerb::Key;
             a.text = w[2];
+        } else if (verb == "type") {
+            if (args == 0) return refuse("type needs the text to type");
+            a.verb = ScriptVerb::Type;
+            a.text = RestAfterVerb(raw);
         } else if (verb == "screenshot") {
             if (args != 1) return refuse("screenshot needs one file name");
             a.verb = ScriptVerb::Screenshot;

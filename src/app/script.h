@@ -1,13 +1,16 @@
 #pragma once
 // Timed input scripts (--script FILE): one action a line, '#' starts a comment.
 //
-//   <seconds> tap <ButtonName>          press and release at the centre of that active button
+//   <seconds> tap <Name>                press and release at the centre of the active button or
+//                                       input field of that name
 //   <seconds> press <x> <y>             pointer down at window pixels
 //   <seconds> release                   pointer up
 //   <seconds> hold left|right <seconds> hold that half of the screen
 //   <seconds> key <name>                press and release a key (left, right, up, down, enter,
 //                                       escape, backspace, delete, home, end, space) or type one
 //                                       printable character
+//   <seconds> type <text...>            type the rest of the line (spaces kept, up to a '#') into
+//                                       the focused input field
 //   <seconds> screenshot <file.png>     capture the frame
 //   <seconds> drag <x0> <y0> <x1> <y1> <seconds>
 //                                       press at (x0, y0), move in a straight line to (x1, y1)
@@ -20,13 +23,13 @@
 
 namespace lr {
 
-enum class ScriptVerb { Tap, Press, Release, Hold, Key, Screenshot, Quit, Drag };
+enum class ScriptVerb { Tap, Press, Release, Hold, Key, Type, Screenshot, Quit, Drag };
 
 struct ScriptAction {
     double time = 0;
     ScriptVerb verb = ScriptVerb::Quit;
-    std::string text;                      ///< button name, key name, file, or "left"/"right"
-    float x = 0, y = 0;                    ///< press or drag start position, or hold duration in x
+    std::string text;    ///< element name, key name, typed text, file, or "left"/"right"
+    float x = 0, y = 0;  ///< press or drag start position, or hold duration in x
     float toX = 0, toY = 0, duration = 0;  ///< drag end position and seconds
     int line = 0;
 };

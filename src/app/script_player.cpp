@@ -62,8 +62,8 @@ void ScriptPlayer::BeforeFrame(double frameTime, Input& input, Vec2 screen) {
                 std::optional<Vec2> at =
                     hooks_.buttonCentre ? hooks_.buttonCentre(a.text) : std::nullopt;
                 if (!at) {
-                    Logf("script line %d: no active button '%s' at %.2f s", a.line, a.text.c_str(),
-                         frameTime);
+                    Logf("script line %d: no active button or input field '%s' at %.2f s", a.line,
+                         a.text.c_str(), frameTime);
                     break;
                 }
                 input.FeedPointerDown(*at);
@@ -96,6 +96,9 @@ void ScriptPlayer::BeforeFrame(double frameTime, Input& input, Vec2 screen) {
                 dragStart_ = frameTime;
                 dragUntil_ = frameTime + a.duration;
                 input.FeedPointerDown(dragFrom_);
+                break;
+            case ScriptVerb::Type:
+                input.FeedText(a.text);
                 break;
             case ScriptVerb::Screenshot:
                 if (hooks_.screenshot) hooks_.screenshot(a.text);

@@ -14,7 +14,7 @@ namespace lr {
 
 /// What the script needs from the running game.
 struct ScriptHooks {
-    /// Screen centre of the active button with this name, or none.
+    /// Screen centre of the active button or input field with this name, or none.
     std::function<std::optional<Vec2>(const std::string& name)> buttonCentre;
     /// Captures this frame into `file`.
     std::function<void(const std::string& file)> screenshot;

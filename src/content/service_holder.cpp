@@ -9,8 +9,11 @@
 #include "content/sounds/background_music_loader.h"
 #include "content/sounds/game_sounds.h"
 #include "content/tuning.h"
+#include "leaderboard/leaderboard_manager.h"
+#include "leaderboard/leaderboard_settings.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/renderer.h"
+#include "platform/system/paths.h"
 #include "services/character_info.h"
 #include "services/character_manager.h"
 #include "services/coin_manager.h"
@@ -69,6 +72,11 @@ ServicesManager& EnsureServiceHolder(Scene& scene, const GameContent& content) {
         set.coins->initialCoins = tuning::kInitialCoins;
         BuildCatalogue(scene, *set.characters);
         set.registry->adManager = &BuildAdServices(scene, *set.object, content);
+        set.leaderboard->maxUser = tuning::kLeaderboardMaxUser;
+        LeaderboardSettings settings =
+            LoadLeaderboardSettings(DataDirectory() / LeaderboardSettings::kFileName);
+        if (!content.leaderboardUrl.empty()) settings.baseUrl = content.leaderboardUrl;
+        set.leaderboard->Configure(settings);
     });
     return *services.registry;
 }

@@ -73,5 +73,7 @@ inline constexpr float kFogEnd = 190.0f;
 // --- Services ----------------------------------------------------------------------------
 /// Coins of a fresh install: enough to look around the shop, not to buy.
 inline constexpr int kInitialCoins = 50;
+/// Rows the leaderboard screen shows at most (-1 = the whole board).
+inline constexpr int kLeaderboardMaxUser = 100;
 
 }  // namespace lr::tuning

@@ -3,6 +3,7 @@
 #include "ads/ad_manager.h"
 #include "core/game_manager.h"
 #include "core/service_lookup.h"
+#include "leaderboard/leaderboard_view_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
@@ -196,7 +197,8 @@ void MenuController::ToggleMusic() {
 }
 
 void MenuController::LeaderboardBtn() {
-    // No leaderboard screen is wired into this layout: its panel stays hidden.
+    Show(leaderboardPanel, true);
+    if (LeaderboardViewController* view = leaderboardViewController.Get()) view->OnShow();
 }
 
 void MenuController::DailyRewardBtn() {

@@ -1,5 +1,6 @@
 #include "services/score_manager.h"
 
+#include "leaderboard/leaderboard_manager.h"
 #include "platform/storage/preference_store.h"
 
 namespace lr {
@@ -33,6 +34,13 @@ void ScoreManager::UpdateHighScore(int newHighScore) {
     bestScore_ = newHighScore;
     PreferenceStore::Instance().SetInt(BESTSCORE, bestScore_);
     BestScoreUpdated.Raise(bestScore_);
+    // With a name chosen for the online board, every new best goes there too; the post reads
+    // the name and the best score as it starts and is not waited for.
+    if (!PreferenceStore::Instance().GetString(LeaderboardManager::SAVED_USER_NAME_PPK).empty()) {
+        if (LeaderboardManager* leaderboard = LeaderboardService()) {
+            leaderboard->SetPlayerLeaderboardData();
+        }
+    }
 }
 
 }  // namespace lr

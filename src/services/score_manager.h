@@ -31,7 +31,8 @@ class ScoreManager final : public BehaviourOf<ScoreManager> {
     /// Adds `amount` (not validated: a negative amount subtracts), announces the score, and
     /// raises the best score when the score now beats it.
     void AddScore(int amount);
-    /// Raises, stores and announces the best score when `newHighScore` beats it; else nothing.
+    /// Raises, stores and announces the best score when `newHighScore` beats it, and then posts
+    /// it to the online leaderboard when a user name is saved; else nothing.
     void UpdateHighScore(int newHighScore);
 
   protected:

@@ -1,5 +1,6 @@
 #include "services/service_set.h"
 
+#include "leaderboard/leaderboard_manager.h"
 #include "platform/core/scene.h"
 #include "services/character_manager.h"
 #include "services/coin_manager.h"
@@ -23,6 +24,7 @@ ServiceSet BuildServiceHolder(Scene& scene,
     set.share = &holder.AddComponent<ShareManager>();
     set.characters = &holder.AddComponent<CharacterManager>();
     set.dailyReward = &holder.AddComponent<DailyRewardManager>();
+    set.leaderboard = &holder.AddComponent<LeaderboardManager>();
 
     ServicesManager& registry = holder.AddComponent<ServicesManager>();
     registry.soundManager = set.sound;
@@ -31,6 +33,7 @@ ServiceSet BuildServiceHolder(Scene& scene,
     registry.shareManager = set.share;
     registry.characterManager = set.characters;
     registry.dailyRewardManager = set.dailyReward;
+    registry.leaderboardManager = set.leaderboard;
     set.registry = &registry;
 
     if (configure) configure(set);

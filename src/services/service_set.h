@@ -14,6 +14,7 @@ class SoundManager;
 class ShareManager;
 class CharacterManager;
 class DailyRewardManager;
+class LeaderboardManager;
 
 /// The services of one holder, as wired. Pointers are borrowed from the holder's scene objects;
 /// they are valid while the holder lives (it survives scene loads once it is in charge).
@@ -26,6 +27,7 @@ struct ServiceSet {
     ShareManager* share = nullptr;
     CharacterManager* characters = nullptr;
     DailyRewardManager* dailyReward = nullptr;
+    LeaderboardManager* leaderboard = nullptr;
 };
 
 /// Creates the service holder object "Services" at the top level of `scene`. It is inactive while

@@ -195,6 +195,16 @@ TEST(Script, AcceptsValuesAtTheirLimitsTabsAndCrLf) {
     EXPECT_EQ(r.actions[2].time, 1e7);
 }
 
+TEST(Script, TypeTakesTheRestOfTheLineWithItsSpaces) {
+    ScriptParseResult r = ParseScript("1 type  Zed  Runner \n2 type a # comment\n");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    ASSERT_EQ(r.actions.size(), 2u);
+    EXPECT_EQ(r.actions[0].verb, ScriptVerb::Type);
+    EXPECT_EQ(r.actions[0].text, "Zed  Runner ");
+    EXPECT_EQ(r.actions[1].text, "a ");
+    EXPECT_FALSE(ParseScript("1 type   \n").Ok());
+}
+
 TEST(ScriptPlayer, TapPressesThenReleasesAtTheButtonCentre) {
     ScriptHooks hooks;
     hooks.buttonCentre = [](const std::string& name) -> std::optional<Vec2> {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "leaderboard/leaderboard_view_controller.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_registry.h"
@@ -161,7 +162,13 @@ TEST_F(ScreensMenu, EnterPressesTheShownPlayOrRestartButton) {
 TEST_F(ScreensMenu, ButtonsWhoseFeaturesHaveNotLandedLeaveTheGameRunning) {
     Start();
     ToGameOver();
+    // No board codes are set here: the leaderboard opens on its offline panel and closes again.
     Tap("LeaderboardBtn");
+    ASSERT_TRUE(Shown(UI()->menu->leaderboardPanel));
+    Frames(2);
+    EXPECT_TRUE(Shown(UI()->menu->leaderboardViewController->noInternetConectionView));
+    Tap("CloseBtn");
+    EXPECT_FALSE(Shown(UI()->menu->leaderboardPanel));
     Tap("CharacterBtn");  // no "Character" scene: the load is refused with a log line
     Tap("UpgradeBtn");
     Seconds(1.0f);

@@ -32,7 +32,7 @@ TEST_F(ServicesRegistry, FirstHolderWinsAndSurvivesSceneLoads) {
     ASSERT_EQ(first->SoundManager()->MusicState(), PlayingState::Playing);
     // Services of later features read none until they are wired.
     EXPECT_EQ(first->AdManager(), nullptr);
-    EXPECT_EQ(first->LeaderboardManager(), nullptr);
+    EXPECT_NE(first->LeaderboardManager(), nullptr);
 
     // Reloading brings a second holder: it goes at once, before any of its services starts,
     // and the first one keeps its balance and its music.

@@ -4,9 +4,11 @@
 
 #include "content/screens/coin_reward_panel.h"
 #include "content/screens/hud_feedback_screen.h"
+#include "content/screens/leaderboard_screen.h"
 #include "content/screens/pause_screen.h"
 #include "content/screens/run_summary_screen.h"
 #include "content/screens/screen_widgets.h"
+#include "leaderboard/leaderboard_view_controller.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/scene_dimmer.h"
@@ -88,6 +90,7 @@ class Builder {
     void Menu();
     /// The coin reward panel, over every other panel.
     void RewardPanel() { menu_.rewardedCoinsControl = &BuildCoinRewardPanel(kit_, canvas_); }
+    void Leaderboard();
 
   private:
     /// A click handler: the button sound, then `handler` of the part `owner`.
@@ -149,6 +152,14 @@ void Builder::Hud() {
     hud_.coinsTxt = &kit_.Label(coins.Object(), "CoinsTxt", kCentre, {18, 0}, {130, 50}, "0",
                                 {.size = 36, .outline = 3, .align = TextAlign::Left});
     hud.SetActive(false);
+}
+
+// --- Leaderboard -------------------------------------------------------------------------------
+
+void Builder::Leaderboard() {
+    LeaderboardViewController& view = BuildLeaderboardScreen(kit_, canvas_);
+    menu_.leaderboardViewController = &view;
+    menu_.leaderboardPanel = &view.Object();
 }
 
 // --- Revive offer ------------------------------------------------------------------------------
@@ -345,6 +356,7 @@ SceneObject& BuildGameplayScreens(Scene& scene) {
     builder.Hud();
     builder.Menu();
     builder.Revive();
+    builder.Leaderboard();
     builder.RewardPanel();
     ScreenWidgets kit(scene);
     BuildPauseScreen(kit, root, *ui.hud->gameplayUI, ui);

@@ -20,7 +20,8 @@ struct HttpClientOptions {
     /// Longest time a whole request may take, redirects included.
     std::chrono::milliseconds totalTimeout{20'000};
     /// Bodies larger than this many bytes fail with a network error instead of being kept.
-    size_t maxResponseBytes = 1 << 20;
+    /// Room for a leaderboard of 100,000 names of the longest kind (about 4.5 MB) and more.
+    size_t maxResponseBytes = 16 << 20;
     /// Redirects followed before the request fails.
     int maxRedirects = 5;
     /// Sent as the User-Agent header.

@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_registry.h"
 
@@ -90,6 +91,19 @@ UiButton* FindActiveButton(Scene& scene, std::string_view name) {
         if (!best || DrawnAbove(b->Object(), best->Object())) best = b;
     }
     return best;
+}
+
+UiRect* FindActiveTappable(Scene& scene, std::string_view name) {
+    const SceneObject* best = nullptr;
+    auto consider = [&](const SceneObject& object) {
+        if (object.Name() != name || !EnclosingCanvas(object) || !object.GetComponent<UiRect>())
+            return;
+        if (!best || DrawnAbove(object, *best)) best = &object;
+    };
+    UiRegistry& registry = scene.Extension<UiRegistry>();
+    for (UiButton* b : registry.buttons) consider(b->Object());
+    for (UiInputField* f : registry.fields) consider(f->Object());
+    return best ? best->GetComponent<UiRect>() : nullptr;
 }
 
 }  // namespace lr

@@ -12,6 +12,7 @@
 namespace lr {
 
 class Scene;
+class UiRect;
 
 /// A clickable UI element; it needs a UiRect on its object (the area that takes presses). A
 /// press on it is taken from the steering code (Input::ConsumePointer) whether or not the
@@ -66,6 +67,10 @@ class UiButton final : public ComponentOf<UiButton> {
 /// The live button whose object is named `name` and is drawn on an enabled canvas; when several
 /// match, the one drawn on top. nullptr when there is none.
 UiButton* FindActiveButton(Scene& scene, std::string_view name);
+
+/// The rectangle of the live button or input field named `name` drawn on an enabled canvas
+/// (when several match, the one drawn on top), or nullptr: what a scripted tap presses.
+UiRect* FindActiveTappable(Scene& scene, std::string_view name);
 
 /// True when `a` is drawn above `b` (later canvas, or later in the same canvas's hierarchy).
 bool DrawnAbove(const SceneObject& a, const SceneObject& b);

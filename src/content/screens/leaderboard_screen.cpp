@@ -1,0 +1,167 @@
+#include "content/screens/leaderboard_screen.h"
+
+#include "content/screens/screen_widgets.h"
+#include "leaderboard/leaderboard_item_controller.h"
+#include "leaderboard/leaderboard_view_controller.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text.h"
+#include "platform/ui/vertical_layout.h"
+
+namespace lr {
+namespace {
+
+using namespace screen_colors;
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kTop{0.5f, 1.0f};
+constexpr Vec2 kWindowSize{660, 1060};
+constexpr Vec2 kListSize{600, 780};
+constexpr float kRowHeight = 78;
+constexpr Color kWindow = Color::Hex(0x1d2a3d, 0.96f);
+constexpr Color kRow = Color::Hex(0xf3f6fb);
+constexpr Color kWell = Color::Hex(0x0f1724, 0.85f);
+
+/// A click handler on the panel's controller.
+std::function<void()> Handler(LeaderboardViewController& view,
+                              void (LeaderboardViewController::*handler)()) {
+    Handle<LeaderboardViewController> target(&view);
+    return [target, handler] {
+        if (LeaderboardViewController* v = target.Get()) (v->*handler)();
+    };
+}
+
+/// A round red button with a white cross.
+void CloseButton(ScreenWidgets& kit, SceneObject& window, LeaderboardViewController& view) {
+    ButtonParts close = kit.Button(window, "CloseBtn", {1, 1}, {-24, -24}, {92, 92}, kRed, 46,
+                                   Handler(view, &LeaderboardViewController::CloseBtn));
+    for (float angle : {45.0f, -45.0f}) {
+        UiImage& bar =
+            kit.Box(close.content, "Cross", kCentre, {0, 0}, {46, 11}, Color::White(), 5);
+        bar.Object().SetLocalEulerAngles({0, 0, angle});
+    }
+}
+
+/// The row template: a light card with "<rank>. <name>" on the left and the score on the right.
+SceneObject& RowTemplate(Scene& scene, ScreenWidgets& kit) {
+    SceneObject& row = scene.CreateTemplate("LeaderboardItem");
+    row.AddComponent<UiRect>(kTop, Vec2{0, 0}, Vec2{584, kRowHeight});
+    kit.Box(row, "Card", kCentre, {0, 0}, {584, kRowHeight - 6}, kRow, 20);
+    LeaderboardItemController& item = row.AddComponent<LeaderboardItemController>();
+    // Labels sit straight under the row so each clone finds its own.
+    item.usernameTxt =
+        &kit.Label(row, LeaderboardItemController::kUsernameName, kCentre, {-86, 0}, {380, 60},
+                   "1. Name", {.size = 36, .color = kInk, .outline = 2, .align = TextAlign::Left});
+    item.scoreTxt = &kit.Label(
+        row, LeaderboardItemController::kScoreName, kCentre, {196, 0}, {180, 60}, "Score: 0",
+        {.size = 30, .color = kInk, .outline = 2, .align = TextAlign::Right});
+    return row;
+}
+
+void NamePanel(ScreenWidgets& kit, SceneObject& window, LeaderboardViewController& view) {
+    SceneObject& panel = kit.Stretch(window, "SetUsernameView");
+    view.setUsernameView = &panel;
+    kit.IconImage(panel, Icon::Leaderboard, kCentre, {0, 250}, 150, kYellow);
+    kit.Label(panel, "Prompt", kCentre, {0, 120}, {580, 70}, "CHOOSE YOUR NAME",
+              {.size = 48, .outline = 4});
+    kit.Label(panel, "Hint", kCentre, {0, 62}, {580, 44}, "Letters and spaces, shown on the board",
+              {.size = 28, .color = Color::Hex(0xc9d3e3), .outline = 0});
+
+    UiImage& well =
+        kit.Box(panel, "UsernameInput", kCentre, {0, -30}, {540, 100}, Color::White(), 24);
+    UiInputField& input = well.Object().AddComponent<UiInputField>();
+    input.placeholder = "Your name";
+    input.fontSize = 44;
+    input.padding = 26;
+    input.textColor = kInk;
+    input.caretColor = kInk;
+    input.characterLimit = LeaderboardViewController::kMaxNameLength;
+    view.usernameInput = &input;
+
+    UiText& error = kit.Label(panel, "ErrorTxt", kCentre, {0, -118}, {600, 50}, "",
+                              {.size = 30, .color = Color::Hex(0xff7a7a), .outline = 2});
+    error.Object().SetActive(false);
+    view.errorTxt = &error;
+
+    ButtonParts confirm = kit.Button(panel, "ConfirmBtn", kCentre, {0, -250}, {380, 120}, kGreen,
+                                     60, Handler(view, &LeaderboardViewController::ConfirmBtn));
+    kit.Label(confirm.content, "Label", kCentre, {0, 0}, {320, 90}, "CONFIRM",
+              {.size = 56, .outline = 4});
+}
+
+void Board(Scene& scene, ScreenWidgets& kit, SceneObject& window, LeaderboardViewController& view) {
+    SceneObject& board = kit.Stretch(window, "LeaderboardView");
+    view.leaderboardView = &board;
+
+    // The player's own place, repeated above the list.
+    UiImage& own = kit.Box(board, "LocalUser", kTop, {0, -176}, {600, 90}, kWell, 24);
+    view.localUsernameTxt =
+        &kit.Label(own.Object(), "LocalUsernameTxt", kCentre, {-90, 0}, {380, 64}, "",
+                   {.size = 38, .color = kYellow, .outline = 3, .align = TextAlign::Left});
+    view.localLevelTxt = &kit.Label(own.Object(), "LocalLevelTxt", kCentre, {196, 0}, {180, 60}, "",
+                                    {.size = 30, .outline = 3, .align = TextAlign::Right});
+
+    SceneObject& list = kit.Node(board, "List", kTop, {0, -246 - kListSize.y * 0.5f}, kListSize);
+    list.AddComponent<UiImage>(kWell).cornerRadius = 24;
+    UiRect& listRect = *list.GetComponent<UiRect>();
+    listRect.clipChildren = true;
+    SceneObject& content = kit.Node(list, "Content", kTop, {0, 0}, {kListSize.x, 0});
+    UiRect& contentRect = *content.GetComponent<UiRect>();
+    contentRect.pivot = {0.5f, 1};
+    UiVerticalLayout& layout = content.AddComponent<UiVerticalLayout>();
+    layout.padding = {8, 8, 8, 8};
+    layout.spacing = 4;
+    list.AddComponent<UiScrollView>(&contentRect);
+    view.contentTrans = &content;
+    view.leaderboardItemTemplate = &RowTemplate(scene, kit);
+}
+
+void OfflinePanel(ScreenWidgets& kit, SceneObject& window, LeaderboardViewController& view) {
+    // Drawn over whatever the window showed before, so it covers it whole.
+    UiImage& panel = kit.Box(window, "NoInternetConectionView", kCentre, {0, -40},
+                             {kWindowSize.x - 40, kWindowSize.y - 200}, kWindow, 30);
+    view.noInternetConectionView = &panel.Object();
+    kit.IconImage(panel.Object(), Icon::Leaderboard, kCentre, {0, 170}, 150, kGrey);
+    kit.Label(panel.Object(), "Title", kCentre, {0, 20}, {580, 80}, "NO CONNECTION",
+              {.size = 56, .color = kYellow, .outline = 4});
+    UiText& text =
+        kit.Label(panel.Object(), "Text", kCentre, {0, -90}, {540, 120},
+                  "The leaderboard cannot be reached right now.\nPlease try again later.",
+                  {.size = 30, .outline = 0});
+    text.wrap = true;
+    panel.Object().SetActive(false);
+}
+
+}  // namespace
+
+LeaderboardViewController& BuildLeaderboardScreen(ScreenWidgets& kit, SceneObject& canvas) {
+    Scene& scene = canvas.GetScene();
+    SceneObject& root = kit.Stretch(canvas, "LeaderboardPanel");
+    root.GetComponent<UiRect>()->blocksInput = true;
+    LeaderboardViewController& view = root.AddComponent<LeaderboardViewController>();
+    kit.Stretch(root, "Dim").AddComponent<UiImage>(Color::Black().WithAlpha(0.62f));
+
+    UiImage& window = kit.Box(root, "Window", kCentre, {0, 10}, kWindowSize, kWindow, 36);
+    kit.Box(window.Object(), "TitleBar", kTop, {0, -58}, {kWindowSize.x, 116}, Color::Hex(0x2f86eb),
+            36);
+    kit.IconImage(window.Object(), Icon::Leaderboard, kTop, {-235, -56}, 64, kYellow);
+    kit.Label(window.Object(), "Title", kTop, {30, -58}, {430, 90}, "LEADERBOARD",
+              {.size = 58, .color = Color::White(), .outline = 4});
+
+    NamePanel(kit, window.Object(), view);
+    Board(scene, kit, window.Object(), view);
+    OfflinePanel(kit, window.Object(), view);
+    // Until the probe answers the window shows only its title.
+    view.setUsernameView->SetActive(false);
+    view.leaderboardView->SetActive(false);
+    CloseButton(kit, window.Object(), view);
+    root.SetActive(false);
+    return view;
+}
+
+}  // namespace lr
