@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "leaderboard/leaderboard_manager.h"
 #include "leaderboard_server.h"
 #include "sqlite_score_store.h"
 
@@ -36,8 +37,10 @@ void Fill(ScoreStore& store, const std::string& board, int names) {
     }
 }
 
-/// Median wall time of `rounds` fetches of `path`, in milliseconds; the body size in `bytes`.
-double FetchMs(int port, const std::string& path, int rounds, size_t& bytes) {
+/// Median wall time of `rounds` fetches of `path`, in milliseconds; the body size in `bytes` and
+/// the last body in `body`.
+double FetchMs(int port, const std::string& path, int rounds, size_t& bytes,
+               std::string* body = nullptr) {
     httplib::Client client("127.0.0.1", port);
     client.set_keep_alive(true);
     client.set_read_timeout(30);
@@ -51,6 +54,7 @@ double FetchMs(int port, const std::string& path, int rounds, size_t& bytes) {
             return -1;
         }
         bytes = result->body.size();
+        if (body) *body = std::move(result->body);
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
@@ -114,9 +118,22 @@ int main(int argc, char** argv) {
     std::printf("filled a 100,000-name board in %.2f s\n", Seconds(Clock::now() - fillStart));
     size_t smallBytes = 0, largeBytes = 0;
     const double smallMs = FetchMs(port, "/lb/small/pipe", 21, smallBytes);
-    const double largeMs = FetchMs(port, "/lb/large/pipe", 11, largeBytes);
+    std::string largeBody;
+    const double largeMs = FetchMs(port, "/lb/large/pipe", 11, largeBytes, &largeBody);
     std::printf("fetch 1,000 names: %.2f ms median (%zu bytes)\n", smallMs, smallBytes);
     std::printf("fetch 100,000 names: %.2f ms median (%zu bytes)\n", largeMs, largeBytes);
+
+    // What the game then does with that body on its frame thread.
+    std::vector<double> parseMs;
+    size_t rows = 0;
+    for (int i = 0; i < 5; ++i) {
+        const auto parseStart = Clock::now();
+        rows = lr::LeaderboardManager::ConvertData(largeBody).size();
+        parseMs.push_back(Seconds(Clock::now() - parseStart) * 1000);
+    }
+    std::sort(parseMs.begin(), parseMs.end());
+    std::printf("game client reads the 100,000-name board: %.2f ms median (%zu rows)\n", parseMs[2],
+                rows);
 
     server.Stop();
     serving.join();

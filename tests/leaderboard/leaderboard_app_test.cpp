@@ -26,19 +26,20 @@ TEST(LeaderboardApp, AScriptedPlayerPicksANameAndSeesItsRow) {
     fs::create_directories(dir.File("data"));
     std::ofstream(dir.File("data/leaderboard.conf"))
         << "# the board this game plays on\nboard=" << kWriteCode << ":" << kReadCode << "\n";
-    // Headless frames run far faster than real time, so the steps are long in game seconds
-    // to leave the loopback requests their few milliseconds of real time.
-    std::ofstream(dir.File("script.txt")) << "1 tap LeaderboardBtn\n"
-                                             "30 tap UsernameInput\n"
-                                             "30.5 type Zed Runner\n"
-                                             "31 tap ConfirmBtn\n"
-                                             "60 tap CloseBtn\n"
-                                             "61 tap LeaderboardBtn\n"
-                                             "120 quit\n";
+    // Headless frames run far faster than real time; a short frame time and long steps leave
+    // the loopback requests thousands of frames of real time between the taps.
+    std::ofstream(dir.File("script.txt")) << "2 tap LeaderboardBtn\n"
+                                             "12 tap UsernameInput\n"
+                                             "12.2 type Zed Runner\n"
+                                             "12.5 tap ConfirmBtn\n"
+                                             "22 tap CloseBtn\n"
+                                             "22.5 tap LeaderboardBtn\n"
+                                             "32 quit\n";
     PreferenceStore store(dir.File("data/preferences.json"));
     PreferenceStore::Override(&store);
     Options options;
     options.headless = true;
+    options.dt = 0.002f;
     options.dataDir = dir.File("data");
     options.cacheDir = dir.File("cache");
     options.reportFile = dir.File("report.json");

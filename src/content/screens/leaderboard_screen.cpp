@@ -5,6 +5,7 @@
 #include "leaderboard/leaderboard_view_controller.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/scene_dimmer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -26,6 +27,7 @@ constexpr float kRowHeight = 78;
 constexpr Color kWindow = Color::Hex(0x1d2a3d, 0.96f);
 constexpr Color kRow = Color::Hex(0xf3f6fb);
 constexpr Color kWell = Color::Hex(0x0f1724, 0.85f);
+constexpr float kSceneBrightness = 0.4f;
 
 /// A click handler on the panel's controller.
 std::function<void()> Handler(LeaderboardViewController& view,
@@ -144,7 +146,9 @@ LeaderboardViewController& BuildLeaderboardScreen(ScreenWidgets& kit, SceneObjec
     SceneObject& root = kit.Stretch(canvas, "LeaderboardPanel");
     root.GetComponent<UiRect>()->blocksInput = true;
     LeaderboardViewController& view = root.AddComponent<LeaderboardViewController>();
-    kit.Stretch(root, "Dim").AddComponent<UiImage>(Color::Black().WithAlpha(0.62f));
+    // The road behind goes dark edge to edge; a veil pushes the menu's own buttons back.
+    root.AddComponent<SceneDimmer>(kSceneBrightness);
+    kit.Stretch(root, "Veil").AddComponent<UiImage>(Color::Black().WithAlpha(0.45f));
 
     UiImage& window = kit.Box(root, "Window", kCentre, {0, 10}, kWindowSize, kWindow, 36);
     kit.Box(window.Object(), "TitleBar", kTop, {0, -58}, {kWindowSize.x, 116}, Color::Hex(0x2f86eb),
