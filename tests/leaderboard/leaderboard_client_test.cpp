@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "leaderboard_fixture.h"
 
 namespace lr::leaderboard_test {
@@ -90,7 +92,10 @@ TEST_F(LeaderboardClient, PostedNamesArriveEscapedAndIntact) {
         store->SetString(LeaderboardManager::SAVED_USER_NAME_PPK, name);
         client->SetPlayerLeaderboardData();
     }
-    ASSERT_TRUE(FramesUntil([&] { return BoardText().size() > 20; }));
+    ASSERT_TRUE(FramesUntil([&] {
+        const std::string board = BoardText();
+        return std::count(board.begin(), board.end(), '\n') == 3;
+    }));
     const std::string board = BoardText();
     EXPECT_NE(board.find("J\xc3\xbcrgen|0\n"), std::string::npos) << board;
     EXPECT_NE(board.find("a+b|0\n"), std::string::npos) << board;
