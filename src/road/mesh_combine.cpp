@@ -9,22 +9,7 @@
 
 namespace lr {
 
-MeshCombine::MeshCombine(const MeshCombine& other)
-    : ComponentOf(other),
-      centerPosition(other.centerPosition),
-      autoCenterThis(other.autoCenterThis) {
-    if (other.centerPath_) {
-        centerPath_ = other.centerPath_;  // a clone of a clone that has not woken yet
-    } else if (SceneObject* center = other.centerPosition.Get()) {
-        centerPath_ = ChildPath::Of(other.Object(), *center);
-    }
-}
-
 void MeshCombine::Awake() {
-    if (centerPath_) {
-        centerPosition = centerPath_->Resolve(Object());
-        centerPath_.reset();
-    }
     if (autoCenterThis) centerPosition = &Object();
 }
 

@@ -1,12 +1,9 @@
 #pragma once
 // Bakes an object's mesh pieces into one mesh.
 
-#include <optional>
-
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
-#include "road/child_path.h"
 
 namespace lr {
 
@@ -22,8 +19,6 @@ class MeshCombine final : public BehaviourOf<MeshCombine> {
 
     explicit MeshCombine(bool autoCenter = true, SceneObject* center = nullptr)
         : centerPosition(center), autoCenterThis(autoCenter) {}
-    /// Clones keep the settings; a centre inside the object is re-pointed into the clone.
-    MeshCombine(const MeshCombine& other);
 
     /// Merges the meshes of this object and its active descendants into one new mesh given to
     /// this object's MeshHolder, deactivates the merged pieces (holders without a mesh stay
@@ -34,9 +29,6 @@ class MeshCombine final : public BehaviourOf<MeshCombine> {
 
   protected:
     void Awake() override;
-
-  private:
-    std::optional<ChildPath> centerPath_;  // recorded by the copy constructor
 };
 
 }  // namespace lr

@@ -10,21 +10,7 @@
 namespace lr {
 
 PathController::PathController(const PathController& other)
-    : ComponentOf(other), paths(other.paths) {
-    if (!other.anchorPaths_.empty()) {
-        anchorPaths_ = other.anchorPaths_;  // a clone of a clone that has not woken yet
-        return;
-    }
-    anchorPaths_.reserve(paths.size());
-    for (const Handle<SceneObject>& anchor : other.paths)
-        anchorPaths_.push_back(anchor ? ChildPath::Of(other.Object(), *anchor) : std::nullopt);
-}
-
-void PathController::Awake() {
-    for (size_t i = 0; i < anchorPaths_.size() && i < paths.size(); ++i)
-        if (anchorPaths_[i]) paths[i] = anchorPaths_[i]->Resolve(Object());
-    anchorPaths_.clear();
-}
+    : ComponentOf(other), paths(other.paths) {}
 
 void PathController::CreateObjects(int carNumber, float coinFrequency, float healthFrequency) {
     listPos.clear();

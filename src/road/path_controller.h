@@ -8,7 +8,6 @@
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/scene_object.h"
-#include "road/child_path.h"
 
 namespace lr {
 
@@ -16,8 +15,8 @@ namespace lr {
 /// (the recycler lays a new segment for it), its first child carries the road surface Renderer
 /// (GameManager measures the segment from it), and `paths` lists the lane anchors, each at the
 /// centre of one lane; the first anchor carries a Renderer as long as the segment (the length
-/// along Z of its world bounds sets how far cars stand from their anchors). Anchors beneath the
-/// segment are re-pointed to the clone's own children when the segment is cloned. A collider on
+/// along Z of its world bounds sets how far cars stand from their anchors). A clone's anchors are
+/// its own children, as the scene's cloning points them there. A collider on
 /// the root that touches a volume tagged "Respawn" retires the segment (the two volumes meet
 /// only if one is a trigger and one moves, i.e. carries a RigidBody).
 class PathController final : public BehaviourOf<PathController> {
@@ -28,7 +27,7 @@ class PathController final : public BehaviourOf<PathController> {
     std::vector<Vec3> listPos;
 
     PathController() = default;
-    /// Clones keep the anchors (re-pointed into the clone), not the population state.
+    /// Clones keep the anchors, not the population state.
     PathController(const PathController& other);
 
     /// Populates the segment from its anchors' current positions: `carNumber` traffic cars on
@@ -39,15 +38,12 @@ class PathController final : public BehaviourOf<PathController> {
     void CreateObjects(int carNumber, float coinFrequency, float healthFrequency);
 
   protected:
-    void Awake() override;
     void OnTriggerEnter(Collider& other) override;
 
   private:
     Routine CreatingObjects(int carNumber, float coinFrequency, float healthFrequency);
     /// The lane position drawn at random, removed from listPos; none when no lane is free.
     std::optional<Vec3> TakeLane();
-
-    std::vector<std::optional<ChildPath>> anchorPaths_;  // recorded by the copy constructor
 };
 
 }  // namespace lr

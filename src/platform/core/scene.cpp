@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "platform/core/behaviour.h"
 
@@ -41,7 +42,8 @@ void Scene::OnComponentAttached(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
 }
 
-SceneObject& Scene::CloneTree(const SceneObject& original, SceneObject* parent) {
+SceneObject& Scene::CloneTree(const SceneObject& original, SceneObject* parent,
+                              detail::CloneLog& log) {
     auto obj = std::make_unique<SceneObject>(*this, original.name_);
     SceneObject& copy = *obj;
     copy.sceneIndex_ = objects_.size();
@@ -55,20 +57,29 @@ SceneObject& Scene::CloneTree(const SceneObject& original, SceneObject* parent) 
     copy.localScale_ = original.localScale_;
     copy.parent_ = parent;
     if (parent) parent->children_.push_back(&copy);
+    log.Map(original, copy);
     for (auto& c : original.components_) {
         auto clone = c->Clone();
+        log.Map(*c, *clone);
         clone->object_ = &copy;
         clone->awoken_ = false;
         clone->live_ = false;
         OnComponentAttached(*clone);
         copy.components_.push_back(std::move(clone));
     }
-    for (auto* child : original.children_) CloneTree(*child, &copy);
+    for (auto* child : original.children_) CloneTree(*child, &copy, log);
     return copy;
 }
 
 SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
-    SceneObject& root = CloneTree(original, parent);
+    // Every handle the component copies make is noted while the tree is copied, then pointed at
+    // the copies of the originals it targets.
+    detail::CloneLog log;
+    detail::CloneLog*& active = detail::CloneLog::Active();
+    detail::CloneLog* outer = std::exchange(active, &log);
+    SceneObject& root = CloneTree(original, parent, log);
+    active = outer;
+    log.Apply();
     root.UpdateHierarchyActivity(parent ? parent->activeInHierarchy_ : true);
     return root;
 }

@@ -36,7 +36,9 @@ class Scene {
     /// Creates a top-level template: never updated, drawn or simulated, only cloned.
     SceneObject& CreateTemplate(std::string name);
     /// Deep-copies `original` (children, components and their fields) as a live object under
-    /// `parent`, keeping the original's local pose. Awake/OnEnable run for what is live.
+    /// `parent`, keeping the original's local pose. Every handle held by the copied components
+    /// that targets an object or component of the original subtree targets its copy instead;
+    /// handles to anything else are kept. Awake/OnEnable run for what is live, after that.
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
 
     /// Destroys `object` and its descendants at the end of the frame.
@@ -85,7 +87,7 @@ class Scene {
     friend class SceneObject;
     void OnComponentAttached(Component& c);
     void DestroyTree(SceneObject& object);
-    SceneObject& CloneTree(const SceneObject& original, SceneObject* parent);
+    SceneObject& CloneTree(const SceneObject& original, SceneObject* parent, detail::CloneLog& log);
 
     Engine& engine_;
     std::string name_;

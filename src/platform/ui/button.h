@@ -31,7 +31,7 @@ class UiButton final : public ComponentOf<UiButton> {
     /// When false the button shows its disabled look and does not click.
     bool interactable = true;
     /// The image tinted by the button's state; none = the UiImage on the button's own object.
-    /// (A clone keeps pointing at the original's image: leave it empty on templates.)
+    /// A clone of a button tints the clone of that image when the image was cloned with it.
     Handle<UiImage> targetImage;
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};

@@ -112,6 +112,35 @@ TEST_F(ButtonTest, BothHandlersRunAndTheEventSurvivesAClone) {
     EXPECT_EQ(eventCount, 1);
 }
 
+/// A list row's own behaviour, called by the row's button.
+class Row : public BehaviourOf<Row> {
+  public:
+    int presses = 0;
+    void Pressed() { ++presses; }
+};
+
+TEST_F(ButtonTest, ARowClonedFromATemplateCallsAndTintsItsOwnParts) {
+    SceneObject& row = GetScene().CreateTemplate("Row");
+    row.AddComponent<UiRect>();
+    Row& rowBehaviour = row.AddComponent<Row>();
+    SceneObject& face = GetScene().CreateObject("Face", &row);
+    face.AddComponent<UiRect>();
+    UiImage& faceImage = face.AddComponent<UiImage>();
+    UiButton& rowButton = row.AddComponent<UiButton>(ButtonHandler(rowBehaviour, &Row::Pressed));
+    rowButton.targetImage = &faceImage;
+
+    SceneObject& first = GetScene().Instantiate(row, canvas);
+    SceneObject& second = GetScene().Instantiate(row, canvas);
+    first.GetComponent<UiButton>()->Click();
+    second.GetComponent<UiButton>()->Click();
+    second.GetComponent<UiButton>()->Click();
+    EXPECT_EQ(first.GetComponent<Row>()->presses, 1);
+    EXPECT_EQ(second.GetComponent<Row>()->presses, 2);
+    EXPECT_EQ(rowBehaviour.presses, 0);
+    EXPECT_EQ(second.GetComponent<UiButton>()->TargetImage(),
+              second.Child(0).GetComponent<UiImage>());
+}
+
 TEST_F(ButtonTest, TopmostElementTakesThePress) {
     int lowerClicks = 0, upperClicks = 0;
     UiButton& lower = MakeButton(*canvas, "Lower", {0.5f, 0.25f}, {0, 0}, {300, 300}, &lowerClicks);
