@@ -96,7 +96,8 @@ void Autopilot::Gather(Vec3 carPos) {
     GameManager* gm = GameManager::Instance.Get();
     obstacles_.clear();
     lanes_.clear();
-    for (const auto& path : gm->listPathControl) {
+    for (const auto& member : gm->listPathControl) {
+        auto* path = dynamic_cast<PathController*>(member.Get());
         if (!path || !path->Object().ActiveInHierarchy()) continue;
         for (const auto& anchor : path->paths) {
             if (!anchor) continue;
@@ -112,7 +113,8 @@ void Autopilot::Gather(Vec3 carPos) {
         if (dz < -6.0f || dz > kLookAhead) return;
         obstacles_.push_back({p, kind, false});
     };
-    for (const auto& car : gm->listCarControl) {
+    for (const auto& member : gm->listCarControl) {
+        auto* car = dynamic_cast<CarController*>(member.Get());
         // A car that was hit is flying off the road and no longer in the way.
         if (!car || !car->Object().ActiveInHierarchy() || car->isImpact) continue;
         Vec3 p = car->Object().Position();

@@ -21,6 +21,7 @@
 #include "road/camera_controller.h"
 #include "road/camera_framing.h"
 #include "road/object_reseter.h"
+#include "road/path_controller.h"
 
 namespace lr {
 
@@ -71,6 +72,10 @@ GameManager& BuildGameManager(Scene& scene, const RoadTemplates& t, const Gamepl
     gm.groundMaterial = assets.ground;
     for (SceneObject* car : t.traffic) gm.carTemplates.emplace_back(car);
     gm.listEnvironmentTemplate = t.environments;
+    // Segments spawn their traffic and pickups through the controller; clones keep the link.
+    for (SceneObject* segment : {t.segment, &firstPath})
+        if (auto* path = segment ? segment->GetComponent<PathController>() : nullptr)
+            path->spawner = &gm;
     object.SetActive(true);
     return gm;
 }

@@ -11,7 +11,6 @@
 #include "platform/image/png.h"
 #include "platform/storage/file_io.h"
 #include "platform/system/log.h"
-#include "road/path_controller.h"
 
 namespace lr {
 
@@ -85,7 +84,7 @@ void GameManager::Start() {
 
     MeasureFirstPath();
     if (SceneObject* first = firstPath.Get())
-        if (auto* path = first->GetComponent<PathController>()) listPathControl.emplace_back(path);
+        if (auto* path = first->GetComponent<RoadSegment>()) listPathControl.emplace_back(path);
 
     listEnvironment.assign(listEnvironmentTemplate.size(), EnvironmentData{});
 

@@ -8,18 +8,20 @@
 
 #include "core/environment_data.h"
 #include "core/game_state.h"
+#include "core/road_car.h"
+#include "core/road_segment.h"
+#include "core/road_spawner.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/core/object_pool.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 
 namespace lr {
 
-class CarController;
 class ParticleEffect;
-class PathController;
 
 /// One per gameplay scene, published as `Instance`. At its first frame it resets the run's
 /// stores (score, per-run coins), enters Prepare, lays `firstPathNumber` empty segments after
@@ -40,7 +42,7 @@ class PathController;
 ///
 /// All calls happen on the frame-loop thread. Transitions do not check the current state; a
 /// transition to the state already held raises no event but still performs its other steps.
-class GameManager final : public BehaviourOf<GameManager> {
+class GameManager final : public ComponentOf<GameManager, RoadSpawner> {
   public:
     // --- Class-level members ------------------------------------------------------------
     /// The controller in charge; none when there is no live controller. A newer controller
@@ -91,8 +93,8 @@ class GameManager final : public BehaviourOf<GameManager> {
     // --- Pools and streaming state (kept by the controller; read-only for others) --------
     // Each pool is in creation order; a member is free while its object is inactive in the
     // hierarchy. Members are scene objects of this scene and live until it is unloaded.
-    std::vector<Handle<PathController>> listPathControl;
-    std::vector<Handle<CarController>> listCarControl;
+    std::vector<Handle<RoadSegment>> listPathControl;
+    std::vector<Handle<RoadCar>> listCarControl;
     std::vector<Handle<SceneObject>> listLeftLamp;
     std::vector<Handle<SceneObject>> listRightLamp;
     std::vector<Handle<SceneObject>> listMoneyPack;
@@ -137,9 +139,9 @@ class GameManager final : public BehaviourOf<GameManager> {
 
     // --- Spawning (each takes a pool member, places it at world `pos`, activates it) -------
     /// A traffic car, then starts its Moving(carSpeed, minCarDistance).
-    void CreateCar(Vec3 pos);
-    void CreateMoneyPack(Vec3 pos);
-    void CreateHealthPack(Vec3 pos);
+    void CreateCar(Vec3 pos) override;
+    void CreateMoneyPack(Vec3 pos) override;
+    void CreateHealthPack(Vec3 pos) override;
     /// A burning effect at `pos`, attached to `parent` (keeping its world position) and played
     /// with its child effects. It burns on with `parent` and is free again once `parent` is
     /// deactivated; its next use detaches it from there.
@@ -171,8 +173,8 @@ class GameManager final : public BehaviourOf<GameManager> {
     Routine ChangeEnvironmentIndex();
     Routine ChangeGroundColor();
 
-    PathController* GetPathControl();
-    CarController* GetCarControl();
+    RoadSegment* GetPathControl();
+    RoadCar* GetCarControl();
     SceneObject* GetLeftGround();
     SceneObject* GetRightGround();
     SceneObject* GetLeftLamp();
@@ -182,13 +184,17 @@ class GameManager final : public BehaviourOf<GameManager> {
     ParticleEffect* GetCarBurningParticle();
     ParticleEffect* GetMoneyExplodeParticle();
     Routine PlayParticle(Handle<ParticleEffect> par);
-    /// A clone of `original` at the world origin with no rotation, deactivated.
-    SceneObject& CloneInactive(const SceneObject& original);
     /// The first free member of `pool`, else a clone appended to it of `templates[0]`, or of a
     /// random entry when `randomTemplate`; nullptr (one log line) when there is no template.
     SceneObject* TakeObject(std::vector<Handle<SceneObject>>& pool,
                             std::span<const Handle<SceneObject>> templates, bool randomTemplate,
                             const char* what);
+    /// The first free member of `pool`, else a clone of `original`; nullptr (one log line) when
+    /// `original` reads none.
+    template <class T>
+    T* TakeMember(std::vector<Handle<T>>& pool, const SceneObject* original, const char* what);
+
+    ObjectPool pool_;
 
     lr::GameState gameState_ = lr::GameState::GameOver;
     bool isRevived_ = false;

@@ -5,7 +5,6 @@
 #include "platform/core/random.h"
 #include "platform/render/renderer.h"
 #include "platform/system/log.h"
-#include "road/path_controller.h"
 
 namespace lr {
 
@@ -25,7 +24,7 @@ void GameManager::MeasureFirstPath() {
 }
 
 void GameManager::CreateNextPath() {
-    PathController* path = GetPathControl();
+    RoadSegment* path = GetPathControl();
     if (!path) return;
     SceneObject& segment = path->Object();
     // Placed before it is switched on, so its volumes enter the physics world where it lies.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/road_car.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -20,7 +21,7 @@ class RigidBody;
 /// trigger, a Renderer with one material and the tag "NPCcar"; it has no children of its own (its
 /// only child is ever the burning effect attached after a hit). The scene needs a main camera (the
 /// follow camera) for the hit shake and the off-screen test during Revive.
-class CarController final : public BehaviourOf<CarController> {
+class CarController final : public ComponentOf<CarController, RoadCar> {
   public:
     float minDamage = 5;   ///< lowest damage dealt to the player (scene data)
     float maxDamage = 10;  ///< highest damage dealt to the player (scene data)
@@ -44,7 +45,7 @@ class CarController final : public BehaviourOf<CarController> {
 
     /// Starts Moving(speed, minDistance): parked until the player's car is within
     /// `minDistance` units, then driving along world +Z at `speed` units per second.
-    void StartMoving(float speed, float minDistance);
+    void StartMoving(float speed, float minDistance) override;
     /// Retires the car: hands a burning effect attached to it back to its pool, then
     /// deactivates the car (which stops its routines).
     void DisableObject();

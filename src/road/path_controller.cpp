@@ -1,6 +1,5 @@
 #include "road/path_controller.h"
 
-#include "core/game_manager.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
@@ -10,7 +9,7 @@
 namespace lr {
 
 PathController::PathController(const PathController& other)
-    : ComponentOf(other), paths(other.paths) {}
+    : ComponentOf(other), paths(other.paths), spawner(other.spawner) {}
 
 void PathController::CreateObjects(int carNumber, float coinFrequency, float healthFrequency) {
     listPos.clear();
@@ -44,15 +43,14 @@ Routine PathController::CreatingObjects(int carNumber, float coinFrequency, floa
         float d = random.Range(minLength, maxLength);
         Vec3 p = listPos[k];
         Vec3 direction = random.Value() <= 0.5f ? Vec3(0, 0, 1) : Vec3(0, 0, -1);
-        if (GameManager* game = GameManager::Instance.Get()) game->CreateCar(p + direction * d);
+        if (RoadSpawner* s = spawner.Get()) s->CreateCar(p + direction * d);
         listPos.erase(listPos.begin() + k);
         co_await NextFrame{};
     }
 
     if (random.Value() <= coinFrequency) {
         if (std::optional<Vec3> lane = TakeLane()) {
-            if (GameManager* game = GameManager::Instance.Get())
-                game->CreateMoneyPack(*lane + Vec3(0, 1, 0));
+            if (RoadSpawner* s = spawner.Get()) s->CreateMoneyPack(*lane + Vec3(0, 1, 0));
             co_await NextFrame{};
         }
     }
@@ -60,8 +58,7 @@ Routine PathController::CreatingObjects(int carNumber, float coinFrequency, floa
     bool placedHealth = false;
     if (random.Value() <= healthFrequency) {
         if (std::optional<Vec3> lane = TakeLane()) {
-            if (GameManager* game = GameManager::Instance.Get())
-                game->CreateHealthPack(*lane + Vec3(0, 1, 0));
+            if (RoadSpawner* s = spawner.Get()) s->CreateHealthPack(*lane + Vec3(0, 1, 0));
             placedHealth = true;
         }
     }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/road_segment.h"
+#include "core/road_spawner.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -19,10 +21,13 @@ namespace lr {
 /// its own children, as the scene's cloning points them there. A collider on
 /// the root that touches a volume tagged "Respawn" retires the segment (the two volumes meet
 /// only if one is a trigger and one moves, i.e. carries a RigidBody).
-class PathController final : public BehaviourOf<PathController> {
+class PathController final : public ComponentOf<PathController, RoadSegment> {
   public:
     /// Lane anchors (scene data), one per lane, in lane order.
     std::vector<Handle<SceneObject>> paths;
+    /// What the segment spawns on its lanes (scene data: the game controller); none = nothing
+    /// is placed.
+    Handle<RoadSpawner> spawner;
     /// During a population: the world positions of the lanes still free.
     std::vector<Vec3> listPos;
 
@@ -33,9 +38,9 @@ class PathController final : public BehaviourOf<PathController> {
     /// Populates the segment from its anchors' current positions: `carNumber` traffic cars on
     /// distinct lanes, then a money pack with chance `coinFrequency` and a health pack with
     /// chance `healthFrequency` on further free lanes, one object per frame (the first at once),
-    /// through GameManager::Instance. Call after the segment is placed and active. A step that
+    /// through `spawner`. Call after the segment is placed and active. A step that
     /// finds no free lane places nothing.
-    void CreateObjects(int carNumber, float coinFrequency, float healthFrequency);
+    void CreateObjects(int carNumber, float coinFrequency, float healthFrequency) override;
 
   protected:
     void OnTriggerEnter(Collider& other) override;

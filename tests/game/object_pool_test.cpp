@@ -46,7 +46,7 @@ TEST_F(ObjectPool, TheScenesFirstSegmentLeadsTheSegmentPoolAndIsReusedFirst) {
     ASSERT_EQ(game->listPathControl.size(), 3u);
     EXPECT_EQ(&game->listPathControl[0]->Object(), firstPath);
     // Clones point at their own lane anchors, not at the template's.
-    PathController& clone = *game->listPathControl[1];
+    PathController& clone = *Path(game->listPathControl[1]);
     for (auto& anchor : clone.paths) EXPECT_EQ(anchor->Parent(), &clone.Object());
 
     firstPath->SetActive(false);
@@ -62,8 +62,8 @@ TEST_F(ObjectPool, ABurningEffectOnARetiredCarGoesToTheNextHitCar) {
     game->CreateCar({1.75f, 0, 100});
     game->CreateCar({-1.75f, 0, 100});
     ASSERT_EQ(game->listCarControl.size(), 2u);
-    CarController& a = *game->listCarControl[0];
-    CarController& b = *game->listCarControl[1];
+    CarController& a = *Car(game->listCarControl[0]);
+    CarController& b = *Car(game->listCarControl[1]);
     Frames(1);
 
     a.DeliverTriggerEnter(PlayerCollider());

@@ -189,6 +189,8 @@ class RoadScene : public ::testing::Test {
         game->firstPathNumber = firstPathNumber;
         game->firstPath = firstPath;
         game->pathTemplate = &segment;
+        path.spawner = game;
+        firstPath->GetComponent<PathController>()->spawner = game;
         game->groundMaterial = groundMaterial;
         game->carTemplates.emplace_back(&MakeCarTemplate(scene, "CarA"));
         game->leftLampTemplate = &scene.CreateTemplate("LampL");
@@ -261,11 +263,18 @@ class RoadScene : public ::testing::Test {
         for (auto& m : pool) n += m && m->Object().ActiveInHierarchy();
         return n;
     }
+    /// A pool member as the road behaviour it is.
+    static CarController* Car(const Handle<RoadCar>& member) {
+        return static_cast<CarController*>(member.Get());
+    }
+    static PathController* Path(const Handle<RoadSegment>& member) {
+        return static_cast<PathController*>(member.Get());
+    }
     /// The active traffic cars.
     std::vector<CarController*> ActiveCars() const {
         std::vector<CarController*> cars;
         for (auto& c : game->listCarControl)
-            if (c && c->Object().ActiveInHierarchy()) cars.push_back(c.Get());
+            if (c && c->Object().ActiveInHierarchy()) cars.push_back(Car(c));
         return cars;
     }
     /// The collider of the player's car.

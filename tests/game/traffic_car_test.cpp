@@ -14,7 +14,7 @@ TEST_F(TrafficCar, WaitsUntilThePlayerIsWithin50UnitsThenDrives15UnitsPerSecond)
     firstPathNumber = 0;
     Start();
     game->CreateCar({1.75f, 0, 100});
-    CarController& car = *game->listCarControl[0];
+    CarController& car = *Car(game->listCarControl[0]);
     SceneObject& body = car.Object();
     Frames(120);
     EXPECT_EQ(body.Position(), (Vec3{1.75f, 0, 100}));
@@ -55,7 +55,7 @@ TEST_F(TrafficCar, AHitThrowsAndBurnsTheCarAndCostsHealthOnlyWhilePlaying) {
         ASSERT_EQ(game->GameState(), c.state);
         const Vec3 at = player->Object().Position();
         game->CreateCar(at + Vec3{4, 0, 3});  // beside the car, not touching it
-        CarController& car = *game->listCarControl[0];
+        CarController& car = *Car(game->listCarControl[0]);
         Frames(1);
 
         const float health = player->CurrentHealth();
@@ -116,7 +116,7 @@ TEST_F(TrafficCar, RetiresWhenItFallsWhilePlayingLeavesTheViewInReviveOrTouchesT
         if (c.state == GameState::Revive) game->Revive();
         if (c.state == GameState::GameOver) game->GameOver();
         game->CreateCar({0, 0, 300});
-        CarController& car = *game->listCarControl[0];
+        CarController& car = *Car(game->listCarControl[0]);
         Frames(1);
         // A fire on the car goes back to its pool with it.
         game->PlayCarBurningParticle(car.Object().Position(), car.Object());
@@ -140,7 +140,7 @@ TEST_F(TrafficCar, AHitInItsFirstFrameIsNotUndoneByItsReset) {
     firstPathNumber = 0;
     Start();
     game->CreateCar(player->Object().Position() + Vec3{1.5f, 0, 3});  // overlapping the player
-    CarController& car = *game->listCarControl[0];
+    CarController& car = *Car(game->listCarControl[0]);
     Frames(1);  // the physics contact comes before the reset
     EXPECT_TRUE(car.isImpact);
     Frames(12);
@@ -163,7 +163,7 @@ TEST_F(TrafficCar, ACarTakenAgainComesBackAsNewHoweverItWasRetired) {
         firstPathNumber = 0;
         Start();
         game->CreateCar({1.75f, 0, 100});
-        CarController& car = *game->listCarControl[0];
+        CarController& car = *Car(game->listCarControl[0]);
         Frames(1);
         car.DeliverTriggerEnter(PlayerCollider());
         Frames(5);
