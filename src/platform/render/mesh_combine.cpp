@@ -1,4 +1,4 @@
-#include "road/mesh_combine.h"
+#include "platform/render/mesh_combine.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 // MeshCombine: what is merged, what is switched off, where the pivot goes.
 
-#include "road/mesh_combine.h"
+#include "platform/render/mesh_combine.h"
 
 #include <gtest/gtest.h>
 
