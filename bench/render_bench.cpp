@@ -18,7 +18,7 @@
 #include "../tests/platform/render/demo_scene.h"
 #include "platform/core/engine.h"
 #include "platform/image/png.h"
-#include "platform/render/particle_presets.h"
+#include "content/effects/particle_presets.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/window.h"

@@ -14,7 +14,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/particle_presets.h"
+#include "content/effects/particle_presets.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "player/player_controller.h"

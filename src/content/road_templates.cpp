@@ -12,7 +12,7 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/particle_presets.h"
+#include "content/effects/particle_presets.h"
 #include "platform/render/renderer.h"
 #include "road/car_controller.h"
 #include "road/item_controller.h"

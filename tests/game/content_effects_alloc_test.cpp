@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "fx_stepper.h"
+#include "content/effects/particle_presets.h"
 #include "platform/core/engine.h"
-#include "platform/render/particle_presets.h"
+#include "platform/render/fx_stepper.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

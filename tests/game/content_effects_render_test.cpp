@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "demo_scene.h"
+#include "content/effects/particle_presets.h"
 #include "platform/image/png.h"
-#include "platform/render/particle_presets.h"
-#include "render_fixture.h"
+#include "platform/render/demo_scene.h"
+#include "platform/render/render_fixture.h"
 
 namespace lr {
 namespace {

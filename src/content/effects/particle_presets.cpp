@@ -1,4 +1,4 @@
-#include "platform/render/particle_presets.h"
+#include "content/effects/particle_presets.h"
 
 #include "platform/core/scene.h"
 

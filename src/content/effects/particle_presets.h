@@ -1,5 +1,5 @@
 #pragma once
-// Ready-made effects for the game's content: fire with smoke, a coin burst, healing stars and
+// The game's effect presets: fire with smoke, a coin burst, healing stars and
 // a healing aura, and skid trails.
 //
 // One-shot presets keep startLifetime at 1 and put the particles' life in seconds into

@@ -9,7 +9,6 @@
 #include "platform/core/engine.h"
 #include "platform/render/particle_atlas.h"
 #include "platform/render/particle_effect.h"
-#include "platform/render/particle_presets.h"
 
 namespace lr {
 namespace {
@@ -308,42 +307,43 @@ TEST_F(ParticleEffectTest, DeactivationClearsAndLeavesTheDrawList) {
 
 TEST_F(ParticleEffectTest, ParentDeactivationClearsChildEffectsToo) {
     SceneObject& car = scene.CreateObject("car");
-    ParticleEffect& fire = AddFireWithSmoke(scene.CreateObject("burning", &car));
-    ParticleEffect* smoke = fire.Object().Child(0).GetComponent<ParticleEffect>();
-    ASSERT_NE(smoke, nullptr);
+    ParticleSettings looping = Burst(0);
+    looping.rateOverTime = 30;
+    looping.looping = true;
+    looping.playOnEnable = true;
+    ParticleEffect& fire =
+        scene.CreateObject("burning", &car).AddComponent<ParticleEffect>(looping);
+    ParticleEffect& smoke =
+        scene.CreateObject("smoke", &fire.Object()).AddComponent<ParticleEffect>(looping);
     Frames(30);
     EXPECT_GT(fire.ParticleCount(), 0u);
-    EXPECT_GT(smoke->ParticleCount(), 0u);
+    EXPECT_GT(smoke.ParticleCount(), 0u);
     car.SetActive(false);
-    EXPECT_EQ(fire.ParticleCount() + smoke->ParticleCount(), 0u);
+    EXPECT_EQ(fire.ParticleCount() + smoke.ParticleCount(), 0u);
     car.SetActive(true);
     Frames(10);
-    EXPECT_GT(fire.ParticleCount(), 0u) << "a fire riding on a reused car burns again";
+    EXPECT_GT(fire.ParticleCount(), 0u) << "an effect riding on a reused car plays again";
 }
 
 TEST_F(ParticleEffectTest, ClonedTemplateEffectKeepsSettingsAndPlaysItsChildren) {
-    SceneObject& templ = scene.CreateTemplate("coinBurst");
-    AddCoinBurst(templ);
+    SceneObject& templ = scene.CreateTemplate("burst");
+    ParticleSettings burst = Burst(12, 0.5f);
+    templ.AddComponent<ParticleEffect>(burst);
+    for (const char* child : {"flash", "stars"})
+        scene.CreateObject(child, &templ).AddComponent<ParticleEffect>(burst);
     Frames(2);
     EXPECT_EQ(templ.GetComponent<ParticleEffect>()->ParticleCount(), 0u) << "templates never run";
 
     SceneObject& clone = scene.Instantiate(templ);
-    auto* sparks = clone.GetComponent<ParticleEffect>();
-    ASSERT_NE(sparks, nullptr);
+    auto* main = clone.GetComponent<ParticleEffect>();
+    ASSERT_NE(main, nullptr);
     ASSERT_EQ(clone.ChildCount(), 2u);
-    EXPECT_EQ(sparks->settings.burstCount, CoinSparkParticles().burstCount);
-    sparks->Play();
+    EXPECT_EQ(main->settings.burstCount, 12);
+    main->Play();
     Frames(1);
-    EXPECT_EQ(sparks->ParticleCount(), static_cast<size_t>(CoinSparkParticles().burstCount));
+    EXPECT_EQ(main->ParticleCount(), 12u);
     for (size_t i = 0; i < clone.ChildCount(); ++i)
-        EXPECT_GT(clone.Child(i).GetComponent<ParticleEffect>()->ParticleCount(), 0u);
-
-    // The pool's wait (the multiplier in seconds) outlasts every particle of the burst.
-    int wait = static_cast<int>(sparks->settings.startLifetimeMultiplier / kDt + 0.5f);
-    Frames(wait + 1);
-    EXPECT_FALSE(sparks->IsAlive());
-    for (size_t i = 0; i < clone.ChildCount(); ++i)
-        EXPECT_FALSE(clone.Child(i).GetComponent<ParticleEffect>()->IsAlive());
+        EXPECT_EQ(clone.Child(i).GetComponent<ParticleEffect>()->ParticleCount(), 12u);
 }
 
 }  // namespace

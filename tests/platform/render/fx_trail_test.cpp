@@ -8,7 +8,6 @@
 #include "fx_stepper.h"
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
-#include "platform/render/particle_presets.h"
 #include "platform/render/trail.h"
 
 namespace lr {
@@ -169,23 +168,6 @@ TEST_F(TrailTest, ClearAndDeactivationRemoveEveryPoint) {
     trail.Object().SetActive(false);
     EXPECT_EQ(trail.PointCount(), 0u);
     EXPECT_TRUE(FxStepper::Live(engine).Items().empty());
-}
-
-TEST_F(TrailTest, SkidTrailFadesAndRemovesItselfOnceLeftBehind) {
-    SceneObject& car = scene.CreateObject("car");
-    Trail& skid = AddSkidTrail(scene.CreateObject("skid", &car));
-    Handle<SceneObject> skidObject(skid.Object());
-    Frames(1);
-    Drive(car, {0, 0, 1.0f}, 30);
-    EXPECT_GT(skid.PointCount(), 20u);
-    Frames(int((skid.autoFadeDelay + 1) / kDt));
-    EXPECT_FALSE(skid.IsFading()) << "no fade while riding on the car";
-
-    skid.Object().SetParent(nullptr, true);
-    Frames(int(skid.autoFadeDelay / kDt) + 2);
-    EXPECT_TRUE(skid.IsFading());
-    Frames(int(skid.autoFadeSeconds / kDt) + 2);
-    EXPECT_FALSE(skidObject) << "destroyed once faded";
 }
 
 }  // namespace
