@@ -5,6 +5,7 @@
 // at 1/60 s.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -71,7 +72,7 @@ class RoadScene : public ::testing::Test {
         GameManager::isRestart = false;
         Clock::Override(&clock);
         dataDir = std::filesystem::path(::testing::TempDir()) /
-                  ("gamecore-" +
+                  ("gamecore-" + std::to_string(getpid()) + "-" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
