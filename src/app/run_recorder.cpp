@@ -19,44 +19,14 @@
 
 namespace lr {
 
-namespace {
-
-RunRecorder* gRecorder = nullptr;
-
-void OnGameStateChanged(GameState state);
-
-const char* StateName(GameState s) {
-    switch (s) {
-        case GameState::Prepare:
-            return "Prepare";
-        case GameState::Playing:
-            return "Playing";
-        case GameState::Revive:
-            return "Revive";
-        case GameState::GameOver:
-            return "GameOver";
-    }
-    return "?";
-}
-
-}  // namespace
-
 RunRecorder::RunRecorder(Engine& engine) : engine_(engine) {
-    gRecorder = this;
-    GameManager::GameStateChanged.Subscribe(&OnGameStateChanged);
+    GameManager::GameStateChanged.Subscribe(this, &RunRecorder::RecordState);
     changes_.reserve(256);
 }
 
 RunRecorder::~RunRecorder() {
-    GameManager::GameStateChanged.Unsubscribe(&OnGameStateChanged);
-    gRecorder = nullptr;
+    GameManager::GameStateChanged.Unsubscribe(this, &RunRecorder::RecordState);
 }
-
-namespace {
-void OnGameStateChanged(GameState state) {
-    if (gRecorder) gRecorder->RecordState(state);
-}
-}  // namespace
 
 void RunRecorder::RecordState(GameState state) {
     changes_.push_back({engine_.Time().time, state});
@@ -129,7 +99,7 @@ std::string RunRecorder::ToJson(long long frames, const FrameStats& stats,
     j["gameSeconds"] = engine_.Time().time;
     j["scene"] = engine_.GetScene().Name();
     GameManager* gm = GameManager::Instance.Get();
-    j["state"] = gm ? StateName(gm->GameState()) : "none";
+    j["state"] = gm ? GameStateName(gm->GameState()) : "none";
     ServicesManager* services = ServicesManager::Instance.Get();
     ScoreManager* score = services ? services->ScoreManager() : nullptr;
     CoinManager* coins = services ? services->CoinManager() : nullptr;
@@ -150,7 +120,8 @@ std::string RunRecorder::ToJson(long long frames, const FrameStats& stats,
     // Seconds into its scene at which a pool last grew, over every run of the process.
     j["lastPoolGrowthSeconds"] = lastGrowth_;
     json changes = json::array();
-    for (const auto& c : changes_) changes.push_back({{"t", c.t}, {"state", StateName(c.state)}});
+    for (const auto& c : changes_)
+        changes.push_back({{"t", c.t}, {"state", GameStateName(c.state)}});
     j["stateChanges"] = changes;
     auto figures = [](const FrameStats& s) {
         return json{{"p50", s.Quantile(0.5)}, {"p99", s.Quantile(0.99)}, {"max", s.Max()}};

@@ -8,6 +8,7 @@
 
 #include "core/service_lookup.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_statics.h"
 #include "platform/image/png.h"
 #include "platform/storage/file_io.h"
 #include "platform/system/log.h"
@@ -38,6 +39,16 @@ TextureRef PlaceholderScreenshot() {
 Handle<GameManager> GameManager::Instance;
 Event<GameState> GameManager::GameStateChanged = MakeGameStateChanged();
 bool GameManager::isRestart = false;
+
+namespace {
+// The runs of an engine go with it: the next engine starts as a new process would, with no
+// ended run and nobody following the state.
+const EngineStatics kResetPerEngine([] {
+    GameManager::isRestart = false;
+    GameManager::GameStateChanged.Clear();
+    GameManager::GameStateChanged.Subscribe(&IgnoreGameState);
+});
+}  // namespace
 
 GameManager::GameManager(const GameManager& other)
     : ComponentOf(other),

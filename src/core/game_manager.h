@@ -51,7 +51,8 @@ class GameManager final : public ComponentOf<GameManager, RoadSpawner> {
     /// Raised synchronously inside every state change with the new state. Subscribers
     /// (player car, screens, ad scheduler) subscribe when enabled and unsubscribe when disabled.
     static Event<lr::GameState> GameStateChanged;
-    /// False when the process starts; set by every GameOver() and never cleared by the game.
+    /// False when the process starts (and again once an engine is destroyed); set by every
+    /// GameOver() and never cleared by the game.
     /// Read at the first frame of the gameplay scene: true means "start playing at once".
     static bool isRestart;
 

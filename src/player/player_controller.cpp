@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_statics.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
@@ -45,6 +46,13 @@ T* OnCarTemplate(const SceneObject& car) {
 Handle<PlayerController> PlayerController::Instance;
 Event<PlayerState> PlayerController::PlayerStateChanged;
 Event<float, float> PlayerController::HealthBarChanged;
+
+namespace {
+const EngineStatics kResetPerEngine([] {
+    PlayerController::PlayerStateChanged.Clear();
+    PlayerController::HealthBarChanged.Clear();
+});
+}  // namespace
 
 PlayerController::PlayerController(const PlayerController& other)
     : ComponentOf(other),

@@ -2,12 +2,17 @@
 
 #include <limits>
 
+#include "platform/core/engine_statics.h"
 #include "platform/storage/preference_store.h"
 #include "platform/system/log.h"
 
 namespace lr {
 
 Event<int> CoinManager::CoinsUpdated;
+
+namespace {
+const EngineStatics kResetPerEngine([] { CoinManager::CoinsUpdated.Clear(); });
+}  // namespace
 
 void CoinManager::Start() {
     Reset();

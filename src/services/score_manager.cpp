@@ -1,12 +1,20 @@
 #include "services/score_manager.h"
 
 #include "leaderboard/leaderboard_manager.h"
+#include "platform/core/engine_statics.h"
 #include "platform/storage/preference_store.h"
 
 namespace lr {
 
 Event<int> ScoreManager::ScoreUpdated;
 Event<int> ScoreManager::BestScoreUpdated;
+
+namespace {
+const EngineStatics kResetPerEngine([] {
+    ScoreManager::ScoreUpdated.Clear();
+    ScoreManager::BestScoreUpdated.Clear();
+});
+}  // namespace
 
 void ScoreManager::Start() {
     Reset();

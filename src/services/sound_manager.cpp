@@ -1,11 +1,19 @@
 #include "services/sound_manager.h"
 
+#include "platform/core/engine_statics.h"
 #include "platform/storage/preference_store.h"
 
 namespace lr {
 
 Event<bool> SoundManager::MuteStatusChanged;
 Event<bool> SoundManager::MusicStatusChanged;
+
+namespace {
+const EngineStatics kResetPerEngine([] {
+    SoundManager::MuteStatusChanged.Clear();
+    SoundManager::MusicStatusChanged.Clear();
+});
+}  // namespace
 
 SoundManager::SoundManager(const SoundManager& other)
     : ComponentOf(other),

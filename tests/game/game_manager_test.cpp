@@ -239,5 +239,28 @@ TEST_F(GameManagerTest, ScreenshotIsDecodedOrAGreyPlaceholder) {
     expectPlaceholder("missing");
 }
 
+int gStateCalls = 0;
+void CountState(GameState) {
+    ++gStateCalls;
+}
+
+TEST(GameManagerStatics, AnEngineTakesTheRestartFlagAndLeftoverSubscribersWithIt) {
+    const size_t idle = GameManager::GameStateChanged.HandlerCount();
+    {
+        Engine engine;
+        SceneObject& object = engine.GetScene().CreateObject("GameManager");
+        GameManager& game = object.AddComponent<GameManager>();
+        GameManager::GameStateChanged.Subscribe(&CountState);  // never unsubscribed
+        game.PlayingGame();
+        game.GameOver();
+        EXPECT_TRUE(GameManager::isRestart);
+        EXPECT_EQ(gStateCalls, 2);
+    }
+    EXPECT_FALSE(GameManager::isRestart) << "the next engine starts as a new process would";
+    EXPECT_EQ(GameManager::GameStateChanged.HandlerCount(), idle);
+    GameManager::GameStateChanged.Raise(GameState::Playing);
+    EXPECT_EQ(gStateCalls, 2);
+}
+
 }  // namespace
 }  // namespace lr::test

@@ -69,7 +69,6 @@ class StateRecorder {
 class RoadScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameManager::isRestart = false;
         Clock::Override(&clock);
         dataDir = std::filesystem::path(::testing::TempDir()) /
                   ("gamecore-" + std::to_string(getpid()) + "-" +
@@ -89,7 +88,6 @@ class RoadScene : public ::testing::Test {
         PreferenceStore::Override(nullptr);
         prefs.reset();
         Clock::Override(nullptr);
-        GameManager::isRestart = false;
     }
 
     /// Loads "Gameplay" (again: the old scene's objects go, the services stay); nothing has run

@@ -58,7 +58,6 @@ class StateLog {
 class ScreensScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameManager::isRestart = false;
         static int counter = 0;
         dir_ = std::filesystem::temp_directory_path() /
                ("lanerush-screens-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
@@ -75,7 +74,6 @@ class ScreensScene : public ::testing::Test {
         PreferenceStore::Override(nullptr);
         store_.reset();
         SetCacheDirectory({});
-        GameManager::isRestart = false;
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine_statics.h"
 #include "platform/system/log.h"
 
 namespace lr {
@@ -10,6 +11,9 @@ Engine::Engine() : scene_(std::make_unique<Scene>(*this, time_)) {}
 
 Engine::~Engine() {
     scene_.reset();
+    // Class-level game state goes with the engine that used it: the next one starts afresh,
+    // as a new process would.
+    EngineStatics::ResetAll();
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
