@@ -20,6 +20,8 @@ class GlProgram {
     /// Location of uniform `name` (-1 when the compiler dropped it).
     GLint Uniform(const char* name) const;
     void Use() const { glUseProgram(id_); }
+    /// Drops the program without deleting it, for when its GL context is already gone.
+    void Forget() { id_ = 0; }
     GLuint Id() const { return id_; }
 
   private:

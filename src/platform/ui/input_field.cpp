@@ -123,7 +123,7 @@ void UiInputField::HandleKeys(const Input& input) {
 TextStyle UiInputField::StyleFor(bool showingPlaceholder) const {
     TextStyle s;
     s.fontSize = fontSize;
-    s.fontStyle = bold ? FontStyle::Bold : FontStyle::Regular;
+    s.bold = bold;
     s.color = showingPlaceholder ? placeholderColor : textColor;
     s.align = TextAlign::Left;
     s.valign = TextVAlign::Middle;

@@ -28,14 +28,9 @@ void Text3D::Paint(const Camera& camera, Vec2 screen, UiMesh& mesh, TextPainter&
     if (fontSize * ppu < 3.0f) return;
     // Local units are world units on a plane facing the viewer, y up, centred on the anchor.
     Affine2 toScreen{ppu, 0, 0, -ppu, at.x, at.y};
-    TextStyle style;
-    style.fontSize = fontSize;
-    style.fontStyle = bold ? FontStyle::Bold : FontStyle::Regular;
-    style.color = color;
-    style.align = align;
-    style.valign = valign;
-    style.outlineWidth = outlineWidth;
-    style.outlineColor = outlineColor;
+    TextStyle style = *this;
+    style.wrap = false;
+    style.bestFit = false;
     PreparedText prepared;
     if (!painter.Prepare(text, style, toScreen, Rect{{0, 0}, {0, 0}}, prepared)) return;
     painter.Emit(mesh, prepared, style, 1.0f);

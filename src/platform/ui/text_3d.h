@@ -15,23 +15,19 @@ class UiMesh;
 /// over the 3D frame and under every canvas, at a size that shrinks with distance like a
 /// world object of `fontSize` world units. Labels behind the camera are not drawn; the 3D
 /// scene does not hide them. Glyphs are rasterised at the on-screen size, so they stay crisp.
-class Text3D final : public ComponentOf<Text3D> {
+/// Its text settings are the TextStyle it is, in world units (wrapping and best fit do not apply:
+/// the label has no box).
+class Text3D final : public ComponentOf<Text3D>, public TextStyle {
   public:
-    Text3D() = default;
+    Text3D() { Defaults(); }
     explicit Text3D(std::string t, float size = 0.5f, Color c = Color::White())
-        : text(std::move(t)), fontSize(size), color(c) {}
+        : text(std::move(t)) {
+        Defaults();
+        fontSize = size;
+        color = c;
+    }
 
     std::string text;
-    /// Em size in world units.
-    float fontSize = 0.5f;
-    Color color = Color::White();
-    bool bold = true;
-    /// Alignment around the anchor point (Center / Middle = centred on it).
-    TextAlign align = TextAlign::Center;
-    TextVAlign valign = TextVAlign::Middle;
-    /// Outline width in world units (0 = none).
-    float outlineWidth = 0.04f;
-    Color outlineColor{0, 0, 0, 0.85f};
     /// Offset of the anchor from the object's position, in world units.
     Vec3 offset{0, 0, 0};
 
@@ -45,6 +41,18 @@ class Text3D final : public ComponentOf<Text3D> {
 
   protected:
     void LiveChanged(bool live) override;
+
+  private:
+    // A bold white label with a thin dark outline, centred on its anchor.
+    void Defaults() {
+        fontSize = 0.5f;
+        color = Color::White();
+        bold = true;
+        align = TextAlign::Center;
+        valign = TextVAlign::Middle;
+        outlineWidth = 0.04f;
+        outlineColor = Color{0, 0, 0, 0.85f};
+    }
 };
 
 }  // namespace lr

@@ -11,7 +11,7 @@ TextPainter::TextPainter(std::vector<std::string> fontDirectories)
 
 bool TextPainter::Prepare(std::string_view text, const TextStyle& style, const Affine2& toScreen,
                           Rect box, PreparedText& out) {
-    const Font* font = fonts_.Get(style.fontStyle);
+    const Font* font = fonts_.Get(style.Face());
     if (!font) return false;
     const float scale = toScreen.UniformScale();
     if (!(scale > 1e-6f) || !(style.fontSize > 0)) return false;

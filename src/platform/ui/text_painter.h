@@ -13,10 +13,12 @@
 
 namespace lr {
 
-/// How a piece of text looks. Lengths in the local units of the element drawing it.
+/// How a piece of text looks, the one set of text settings every text element carries (UiText
+/// and Text3D are TextStyles; the input field makes one). Lengths in the local units of the
+/// element drawing it.
 struct TextStyle {
     float fontSize = 32;  ///< em size
-    FontStyle fontStyle = FontStyle::Regular;
+    bool bold = false;
     Color color = Color::Black();
     TextAlign align = TextAlign::Left;
     TextVAlign valign = TextVAlign::Top;
@@ -31,6 +33,8 @@ struct TextStyle {
     /// A copy drawn under the text, moved by this offset (y up; zero = none).
     Vec2 shadowOffset{0, 0};
     Color shadowColor{0, 0, 0, 0.5f};
+
+    FontStyle Face() const { return bold ? FontStyle::Bold : FontStyle::Regular; }
 };
 
 /// A laid-out text ready to emit. Valid until the painter's next Prepare.

@@ -57,23 +57,6 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    char message[512] = {};
-    glGetShaderInfoLog(shader, sizeof message, nullptr, message);
-    for (char& ch : message)
-        if (ch == '\n') ch = ' ';
-    Logf("UI %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-         message);
-    glDeleteShader(shader);
-    return 0;
-}
-
 }  // namespace
 
 std::unique_ptr<UiGlRenderer> UiGlRenderer::Create() {
@@ -85,27 +68,10 @@ std::unique_ptr<UiGlRenderer> UiGlRenderer::Create() {
 }
 
 bool UiGlRenderer::Init() {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, kFragmentShader) : 0;
-    if (!fs) {
-        if (vs) glDeleteShader(vs);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        Log("UI shader program does not link");
-        return false;
-    }
-    screenUniform_ = glGetUniformLocation(program_, "uScreen");
-    textureUniform_ = glGetUniformLocation(program_, "uTexture");
-    coverageUniform_ = glGetUniformLocation(program_, "uCoverage");
+    if (!program_.Build("UI", kVertexShader, kFragmentShader)) return false;
+    screenUniform_ = program_.Uniform("uScreen");
+    textureUniform_ = program_.Uniform("uTexture");
+    coverageUniform_ = program_.Uniform("uCoverage");
 
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -132,12 +98,14 @@ bool UiGlRenderer::Init() {
 }
 
 UiGlRenderer::~UiGlRenderer() {
-    if (abandoned_ || SDL_GL_GetCurrentContext() != context_) return;
+    if (abandoned_ || SDL_GL_GetCurrentContext() != context_) {
+        program_.Forget();
+        return;
+    }
     for (auto& [key, cached] : textures_) glDeleteTextures(1, &cached.name);
     if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-    if (program_) glDeleteProgram(program_);
 }
 
 void UiGlRenderer::UploadAtlas(GlyphAtlas& atlas) {
@@ -207,7 +175,7 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
+    program_.Use();
     glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(textureUniform_, 0);
     glActiveTexture(GL_TEXTURE0);

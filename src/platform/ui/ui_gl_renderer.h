@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/render/gl.h"
+#include "platform/render/gl_program.h"
 #include "platform/ui/glyph_atlas.h"
 #include "platform/ui/ui_mesh.h"
 
@@ -48,7 +49,7 @@ class UiGlRenderer {
 
     void* context_ = nullptr;
     bool abandoned_ = false;
-    GLuint program_ = 0;
+    GlProgram program_;
     GLint screenUniform_ = -1, textureUniform_ = -1, coverageUniform_ = -1;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0, atlasTexture_ = 0;
     int atlasSize_ = 0;
