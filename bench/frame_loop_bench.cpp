@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -21,29 +20,16 @@
 #include "platform/physics/physics_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "support/allocation_counter.h"
 
 // --- Allocation counting -------------------------------------------------------------------
 
 namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gNewCount{0};
+std::atomic<bool> gCountingBullet{false};
 std::atomic<long> gBulletCount{0};
 
-void* CountedAlloc(std::size_t n) {
-    if (gCounting.load(std::memory_order_relaxed))
-        gNewCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* CountedAlignedAlloc(std::size_t n, std::align_val_t a) {
-    if (gCounting.load(std::memory_order_relaxed))
-        gNewCount.fetch_add(1, std::memory_order_relaxed);
-    std::size_t align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
 void* BulletAlloc(size_t n) {
-    if (gCounting.load(std::memory_order_relaxed))
+    if (gCountingBullet.load(std::memory_order_relaxed))
         gBulletCount.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n);
 }
@@ -51,57 +37,6 @@ void BulletFree(void* p) {
     std::free(p);
 }
 }  // namespace
-
-void* operator new(std::size_t n) {
-    return CountedAlloc(n);
-}
-void* operator new[](std::size_t n) {
-    return CountedAlloc(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAlloc(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAlloc(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    return CountedAlignedAlloc(n, a);
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return CountedAlignedAlloc(n, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 // --- The scene -----------------------------------------------------------------------------
 
@@ -213,17 +148,19 @@ int main(int argc, char** argv) {
     frameUs.reserve(measured);
     physicsUs.reserve(measured);
     const long contactsBefore = gContacts;
-    gNewCount = 0;
+    lr::bench::ResetAllocationCount();
     gBulletCount = 0;
-    gCounting = true;
+    lr::bench::CountAllocations(true);
+    gCountingBullet = true;
     for (int i = 0; i < measured; ++i) {
         auto t0 = Clock::now();
         engine.Frame(dt);
         frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         physicsUs.push_back(physics.last);
     }
-    gCounting = false;
-    const long news = gNewCount, bullet = gBulletCount;
+    lr::bench::CountAllocations(false);
+    gCountingBullet = false;
+    const long news = static_cast<long>(lr::bench::AllocationCount()), bullet = gBulletCount;
 
     std::printf(
         "frame loop: %d objects with behaviours, %zu bodies (50 static triggers, 100 "

@@ -5,31 +5,16 @@
 //   bench_gameplay_bench [warm-up frames] [measured frames]
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
 #include "core/game_manager.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-// Only the frame-loop thread counts: the preference store's writer thread is not frame work.
-thread_local bool tCounting = false;
-}  // namespace
-
-void* operator new(size_t size) {
-    if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 int main(int argc, char** argv) {
     long long warmup = argc > 1 ? std::atoll(argv[1]) : 3600;
@@ -48,18 +33,18 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
     long long allocationFrames = 0, playingFrames = 0;
-    gAllocations = 0;
+    lr::bench::ResetAllocationCount();
     for (long long i = 0; i < frames; ++i) {
         // Frames of menus and scene loads build new scenes; the figure is about play.
         bool playing = lr::GameManager::Instance && lr::GameManager::Instance->GameState() == lr::GameState::Playing;
-        tCounting = playing;
+        lr::bench::CountAllocations(playing);
         playingFrames += playing ? 1 : 0;
-        long long before = gAllocations.load();
+        long long before = lr::bench::AllocationCount();
         auto start = std::chrono::steady_clock::now();
         app.StepHeadless();
         auto end = std::chrono::steady_clock::now();
-        tCounting = false;
-        if (gAllocations.load() != before) ++allocationFrames;
+        lr::bench::CountAllocations(false);
+        if (lr::bench::AllocationCount() != before) ++allocationFrames;
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     std::vector<double> sorted = ms;
@@ -69,8 +54,8 @@ int main(int argc, char** argv) {
                 q(0.5), q(0.99), sorted.back(), frames);
     std::printf("heap allocations while playing: %.3f per frame (%lld in %lld frames; %lld frames allocated,"
                 " pools and buffers still growing)\n",
-                static_cast<double>(gAllocations.load()) / static_cast<double>(std::max(1LL, playingFrames)),
-                gAllocations.load(), playingFrames, allocationFrames);
+                static_cast<double>(lr::bench::AllocationCount()) / static_cast<double>(std::max(1LL, playingFrames)),
+                lr::bench::AllocationCount(), playingFrames, allocationFrames);
     std::filesystem::remove_all(dir);
     return 0;
 }
