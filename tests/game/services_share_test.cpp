@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/image/png.h"
-#include "platform/render/offscreen_gl.h"
+#include "support/offscreen_gl.h"
 #include "platform/storage/file_io.h"
 #include "platform/system/log.h"
 #include "services_test_fixture.h"

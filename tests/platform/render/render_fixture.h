@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "offscreen_gl.h"
+#include "support/offscreen_gl.h"
 #include "platform/core/engine.h"
 #include "platform/image/image.h"
 #include "platform/render/camera.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "offscreen_gl.h"
+#include "support/offscreen_gl.h"
 #include "platform/render/gl.h"
 
 namespace lr {

@@ -17,39 +17,17 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/text.h"
+#include "support/offscreen_gl.h"
 #include "ui_fixture.h"
 
 namespace lr {
 namespace {
 
-// One offscreen window for every test of this executable (made on first use). It is never
-// closed: closing unloads the GL driver, and the leak checker can then no longer tell the
-// driver's own leftovers from ours.
-Window* OffscreenWindow(std::string* why) {
-    static Window* window = nullptr;
-    static std::string failure;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ScopedLogCapture capture;
-        WindowOptions options;
-        options.width = 360;
-        options.height = 640;
-        options.vsync = false;
-        options.highDpi = false;
-        window = Window::Create(options).release();
-        if (!window) failure = capture.Lines().empty() ? "no GL context" : capture.Lines().back();
-    }
-    *why = failure;
-    return window;
-}
-
 class UiRenderTest : public testing::UiFixture {
   protected:
     void SetUp() override {
         std::string why;
-        window_ = OffscreenWindow(&why);
+        window_ = lr::testing::OffscreenWindow(&why, 360, 640);
         if (!window_) GTEST_SKIP() << "no offscreen GL here: " << why;
         engine.AddSystem(render);
         engine.AddSystem(capture);

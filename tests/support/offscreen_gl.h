@@ -1,5 +1,5 @@
 #pragma once
-// One offscreen GL window shared by the render tests of this executable.
+// One offscreen GL window shared by the tests of an executable that draw.
 
 #include <cstdlib>
 #include <memory>
@@ -10,9 +10,9 @@
 
 namespace lr::testing {
 
-/// The shared offscreen window (made on first use with SDL_VIDEODRIVER=offscreen), or nullptr
-/// with `why` set when this machine cannot make a GL ES 3 context.
-inline Window* OffscreenWindow(std::string* why = nullptr) {
+/// The shared offscreen window (made on first use with SDL_VIDEODRIVER=offscreen, at the size that
+/// first use asks for), or nullptr with `why` set when this machine cannot make a GL ES 3 context.
+inline Window* OffscreenWindow(std::string* why = nullptr, int width = 640, int height = 360) {
     // Kept for the whole process on purpose: closing it would unload the GL driver before
     // the leak checker runs, leaving the driver's own allocations without a name to suppress.
     static Window* window = nullptr;
@@ -23,9 +23,10 @@ inline Window* OffscreenWindow(std::string* why = nullptr) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ScopedLogCapture capture;
         WindowOptions options;
-        options.width = 640;
-        options.height = 360;
+        options.width = width;
+        options.height = height;
         options.vsync = false;
+        options.highDpi = false;
         window = Window::Create(options).release();
         if (!window) failure = capture.Lines().empty() ? "no GL context" : capture.Lines().back();
     }
