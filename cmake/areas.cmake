@@ -1,13 +1,19 @@
+# The engine layer's include root: a folder holding only a link to src/platform, so engine code
+# reaches "platform/<area>/<file>.h" and nothing of the game (a game header does not resolve).
+set(LANERUSH_ENGINE_INCLUDE ${CMAKE_BINARY_DIR}/engine_include)
+file(MAKE_DIRECTORY ${LANERUSH_ENGINE_INCLUDE})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/platform ${LANERUSH_ENGINE_INCLUDE}/platform SYMBOLIC)
+
 # lanerush_area(<target> <folder> [dependencies...])
 # Builds every .cpp of <folder> into a static library whose headers are reached as
-# "platform/<area>/<file>.h" from the src root.
+# "platform/<area>/<file>.h" from the engine include root.
 function(lanerush_area target folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     set(sources ${CMAKE_CURRENT_SOURCE_DIR}/src/app/empty.cpp)
   endif()
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_include_directories(${target} PUBLIC ${LANERUSH_ENGINE_INCLUDE})
   target_link_libraries(${target} PUBLIC ${ARGN})
 endfunction()
 
