@@ -4,9 +4,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 
 namespace lr {
@@ -28,11 +31,27 @@ inline btVector3 ToBt(Vec3 v) {
 inline Vec3 FromBt(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
+
 inline btQuaternion ToBt(Quat q) {
     return {q.x, q.y, q.z, q.w};
 }
 inline Quat FromBt(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
+}
+
+// The object's world scale, rounded so that clones at the same scale share mesh shapes
+// whatever their rotation, and never zero (Bullet shapes cannot be flat to nothing).
+inline Vec3 ShapeScale(const Mat4& m) {
+    auto axis = [&](int c) {
+        float len = Vec3{m.m[c][0], m.m[c][1], m.m[c][2]}.Length();
+        return std::max(std::round(len * 10000.0f) / 10000.0f, 1e-4f);
+    };
+    return {axis(0), axis(1), axis(2)};
+}
+
+// The body's origin is the volume's centre; its rotation is the object's.
+inline btTransform BodyPose(const SceneObject& o, Vec3 center) {
+    return btTransform(ToBt(o.Rotation()), ToBt(o.LocalToWorld().TransformPoint(center)));
 }
 
 /// One volume's Bullet body and the inputs it was built from. Owned by the PhysicsWorld from
