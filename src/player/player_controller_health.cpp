@@ -1,6 +1,7 @@
 // PlayerController: health, damage, healing, death and the revive restore.
 
 #include "core/game_manager.h"
+#include "core/service_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/mesh_collider.h"
@@ -14,18 +15,6 @@
 #include "services/sound_manager.h"
 
 namespace lr {
-
-namespace {
-
-GameManager* Game() {
-    return GameManager::Instance.Get();
-}
-
-ServicesManager* Services() {
-    return ServicesManager::Instance.Get();
-}
-
-}  // namespace
 
 // --- Health ----------------------------------------------------------------------------------
 
@@ -49,7 +38,7 @@ void PlayerController::TakeDamage(float damage) {
     if (currentHealth_ <= 0) {
         currentHealth_ = 0;
         PlayerDie();
-        if (GameManager* game = Game()) {
+        if (GameManager* game = GameManager::Instance.Get()) {
             if (game->IsRevived())
                 game->GameOver();
             else
@@ -67,8 +56,7 @@ Routine PlayerController::DisableAdjustingHealth() {
 
 void PlayerController::IncreaseHealth() {
     if (isAdjustingHealth_) return;
-    if (lr::SoundManager* sound = Services() ? Services()->SoundManager() : nullptr)
-        sound->PlaySound(sound->healing);
+    if (lr::SoundManager* sound = SoundService()) sound->PlaySound(sound->healing);
     const float maxHealth = DataController::Get_Health_Value();
     currentHealth_ = std::min(currentHealth_ + DataController::Get_Healing_Value(), maxHealth);
     UpdateHealthBar();
@@ -118,15 +106,14 @@ Routine PlayerController::Flashing() {
     co_await WaitSeconds{0.15f};
     PaintCar(mainTexture_, originalColor_);
     // The crash picture is taken with the car back in its own colours.
-    if (lr::ShareManager* share = Services() ? Services()->ShareManager() : nullptr)
-        share->CreateScreenshot();
+    if (lr::ShareManager* share = ShareService()) share->CreateScreenshot();
     co_await NextFrame{};
     float t = 0.1f;
     while (playerState_ != lr::PlayerState::Living) {
         t -= Time().deltaTime;
-        if (GameManager* game = Game()) PaintCar(game->carFlashingColor);
+        if (GameManager* game = GameManager::Instance.Get()) PaintCar(game->carFlashingColor);
         co_await WaitSeconds{0.1f};
-        if (GameManager* game = Game()) PaintCar(game->carBurningColor);
+        if (GameManager* game = GameManager::Instance.Get()) PaintCar(game->carBurningColor);
         co_await WaitSeconds{0.1f};
         if (t <= 0) break;
     }
