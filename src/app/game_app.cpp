@@ -169,41 +169,50 @@ int GameApp::Start() {
 int GameApp::Run() {
     StopSignals stopSignals;
     if (int status = Start(); status != 0) return status;
-    auto last = Clock::now();
-    while (!quit_ && !engine_->QuitRequested()) {
+    for (;;) {
         if (int signal = stopSignals.Received()) {
             Logf("%s: stopping after frame %lld", StopSignals::Name(signal), frames_);
             break;
         }
-        if (options_.frames >= 0 && frames_ >= options_.frames) break;
-        if (window_) {
-            if (!window_->PollEvents(engine_->GetInput())) break;
-            if (window_->TakeResized()) engine_->SetScreenSize(window_->DrawableSize());
-        }
-        auto now = Clock::now();
-        auto realDt = static_cast<float>(std::chrono::duration<double>(now - last).count());
-        last = now;
-        if (options_.headless) {
-            RunFrame(options_.dt, options_.dt);
-        } else {
-            // A stall (window dragged, debugger) must not become one giant simulation step.
-            RunFrame(std::min(realDt, 0.1f), realDt);
-        }
-        // The software rasteriser draws inside the swap, so the frame's cost ends after it.
-        if (window_) window_->SwapBuffers();
-        stats_.Add(MillisecondsSince(now));
-        if (firstFrameMs_ < 0) {
-            firstFrameMs_ = MillisecondsSince(startedAt_);
-            audio_->Open();
-        }
-        if (!options_.headless && window_ && !window_->VsyncEnabled() &&
-            engine_->TargetFrameRate() > 0) {
-            auto budget = std::chrono::duration<double>(1.0 / engine_->TargetFrameRate());
-            auto spent = Clock::now() - now;
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
-        }
+        if (!LoopFrame()) break;
     }
     return Finish();
+}
+
+bool GameApp::LoopFrame() {
+    if (quit_ || engine_->QuitRequested()) return false;
+    if (options_.frames >= 0 && frames_ >= options_.frames) return false;
+    if (window_) {
+        if (!window_->PollEvents(engine_->GetInput())) return false;
+        if (window_->TakeResized()) engine_->SetScreenSize(window_->DrawableSize());
+    }
+    auto now = Clock::now();
+    auto realDt =
+        frames_ == 0
+            ? options_.dt
+            : static_cast<float>(std::chrono::duration<double>(now - lastFrameAt_).count());
+    lastFrameAt_ = now;
+    if (options_.headless) {
+        RunFrame(options_.dt, options_.dt);
+    } else {
+        // A stall (window dragged, debugger, a hidden browser tab) must not become one giant
+        // simulation step.
+        RunFrame(std::min(realDt, 0.1f), realDt);
+    }
+    // The software rasteriser draws inside the swap, so the frame's cost ends after it.
+    if (window_) window_->SwapBuffers();
+    stats_.Add(MillisecondsSince(now));
+    if (firstFrameMs_ < 0) {
+        firstFrameMs_ = MillisecondsSince(startedAt_);
+        audio_->Open();
+    }
+    if (!options_.headless && window_ && !window_->VsyncEnabled() &&
+        engine_->TargetFrameRate() > 0) {
+        auto budget = std::chrono::duration<double>(1.0 / engine_->TargetFrameRate());
+        auto spent = Clock::now() - now;
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+    return true;
 }
 
 int GameApp::Finish() {
@@ -213,7 +222,7 @@ int GameApp::Finish() {
         missing = "the preferences (" + PreferenceStore::Instance().File().string() + ": " +
                   failure + ")";
     if (!options_.reportFile.empty()) {
-        std::string json = recorder_->ToJson(frames_, stats_, loopStats_, firstFrameMs_);
+        std::string json = ReportJson();
         if (!WriteWholeFile(options_.reportFile, json, failure))
             missing += (missing.empty() ? "the report (" : " and the report (") +
                        options_.reportFile + ": " + failure + ")";
@@ -221,6 +230,10 @@ int GameApp::Finish() {
     if (missing.empty()) return 0;
     Logf("not written at exit: %s", missing.c_str());
     return kExitNotSaved;
+}
+
+std::string GameApp::ReportJson() const {
+    return recorder_->ToJson(frames_, stats_, loopStats_, firstFrameMs_);
 }
 
 }  // namespace lr

@@ -33,6 +33,16 @@ class GameApp {
     /// Returns the process exit status: 0 ok, 1 no graphics, 2 bad input, kExitNotSaved.
     int Run();
 
+    /// One pass of Run's loop after Start(): events, one frame, the swap. False once the game
+    /// should stop (quit, window closed, frame limit); then call Finish(). For hosts that own
+    /// the loop themselves, such as the browser's animation-frame callback.
+    bool LoopFrame();
+    /// Final save and report; one log line names whatever could not be written. Returns 0 or
+    /// kExitNotSaved.
+    int Finish();
+    /// What the report file holds, as of now.
+    std::string ReportJson() const;
+
     /// Sets everything up and loads the first scene; returns 0 or the exit status of Run().
     /// For benchmarks and tests that step the frames themselves.
     int Start();
@@ -43,8 +53,6 @@ class GameApp {
   private:
     bool Prepare();
     void RunFrame(float dt, float realDt);
-    /// Final save and report; one log line names whatever could not be written.
-    int Finish();
 
     Options options_;
     std::unique_ptr<Engine> engine_;
@@ -59,6 +67,7 @@ class GameApp {
     long long frames_ = 0;
     double scriptTime_ = 0;  // seconds of frames run, paused ones included
     std::chrono::steady_clock::time_point startedAt_;
+    std::chrono::steady_clock::time_point lastFrameAt_;
     double firstFrameMs_ = -1;  // from start-up to the first frame on screen
     bool quit_ = false;
     int refusedStatus_ = 0;  // the exit status when Prepare refused its input

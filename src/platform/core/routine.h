@@ -9,9 +9,10 @@
 // Starting a routine runs it at once up to its first wait. It stops when it returns, when its
 // owner's object is deactivated or destroyed, or through StopRoutine.
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/core/coroutine.h"
 
 namespace lr {
 
@@ -26,10 +27,10 @@ class Routine {
   public:
     struct promise_type {
         Routine get_return_object() {
-            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+            return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)};
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
         // Coroutine frames come from a free-list pool, so starting routines in play does not
@@ -42,7 +43,7 @@ class Routine {
         int64_t wakeFrame = 0;
         RoutineScheduler* scheduler = nullptr;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = nullptr; }

@@ -11,6 +11,8 @@
 
 #include "platform/net/http_request_handle.h"
 
+struct emscripten_fetch_t;
+
 namespace lr {
 
 /// Limits applied to every request of one `HttpClient`.
@@ -33,6 +35,8 @@ struct HttpClientOptions {
 /// thread and never block. Only http and https addresses are fetched, redirects included; other
 /// schemes fail as a network error. Destroying the client cancels whatever is still running and
 /// joins the worker; handles that outlive it read as done with a network error.
+/// The browser build keeps this contract over the browser's fetch, without a worker; there the
+/// browser follows the redirects and the server must allow the page's origin.
 class HttpClient {
   public:
     explicit HttpClient(HttpClientOptions options = {});
@@ -64,6 +68,15 @@ class HttpClient {
     std::condition_variable wake_;
     std::vector<std::shared_ptr<detail::HttpRequestState>> pending_;
     bool stop_ = false;
+
+#ifdef __EMSCRIPTEN__
+    // The browser build (http_client_web.cpp): the requests in the browser's hands, and the
+    // fetch callbacks, which run on the frame-loop thread between frames.
+    static void Progressed(emscripten_fetch_t* fetch);
+    static void Finished(emscripten_fetch_t* fetch);
+    void Forget(Transfer* transfer);
+    std::vector<std::unique_ptr<Transfer>> transfers_;
+#endif
 };
 
 }  // namespace lr

@@ -1,9 +1,9 @@
 #include "platform/render/particle_effect.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
+#include "platform/core/bit_cast.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/particle_atlas.h"
@@ -33,7 +33,7 @@ Vec3 RandomDirection(Random& random) {
 uint64_t SeedFrom(Vec3 p, uint64_t salt) {
     uint64_t h = 0x9e3779b97f4a7c15ULL ^ salt;
     for (float f : {p.x, p.y, p.z}) {
-        h ^= std::bit_cast<uint32_t>(f);
+        h ^= BitCast<uint32_t>(f);
         h *= 0xbf58476d1ce4e5b9ULL;
         h ^= h >> 31;
     }

@@ -1,10 +1,11 @@
 #include "platform/storage/preference_codec.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "platform/system/number_text.h"
 
 namespace lr {
 
@@ -23,10 +24,7 @@ std::string DumpJson(const Json& value) {
 Json FloatJson(float value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof text, value);
-    double shortest = value;
-    std::from_chars(text, written.ptr, shortest);
+    double shortest = TextToDouble(FloatToText(value)).value_or(value);
     // The shortest text of the largest floats lies just beyond the float range.
     if (std::fabs(shortest) > std::numeric_limits<float>::max() ||
         static_cast<float>(shortest) != value) {

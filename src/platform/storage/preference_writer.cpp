@@ -1,5 +1,6 @@
 #include "platform/storage/preference_writer.h"
 
+#include "platform/storage/durable_storage.h"
 #include "platform/storage/file_io.h"
 #include "platform/system/log.h"
 
@@ -20,7 +21,8 @@ PreferenceWriter::PreferenceWriter(std::filesystem::path file, std::filesystem::
       backup_(std::move(backup)),
       mirror_(std::move(values)),
       goodText_(std::move(goodText)) {
-    thread_ = std::thread([this] { Loop(); });
+    // Without threads (the browser build) every change is written on the caller's thread.
+    if (BackgroundWritesSupported()) thread_ = std::thread([this] { Loop(); });
 }
 
 PreferenceWriter::~PreferenceWriter() {
@@ -29,7 +31,7 @@ PreferenceWriter::~PreferenceWriter() {
         stopping_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     // A failure the owner already reported (the last save at exit) is not logged twice.
     std::string reported;
     WritePending(failureReported_ ? &reported : nullptr);
@@ -54,10 +56,14 @@ void PreferenceWriter::Queue(Change change) {
         ++queuedCount_;
         queue_.push_back(std::move(change));
     }
-    wake_.notify_all();
+    if (thread_.joinable())
+        wake_.notify_all();
+    else
+        WritePending(nullptr);
 }
 
 bool PreferenceWriter::WriteNow() {
+    if (!thread_.joinable()) return WritePending(nullptr);
     bool failed = false;
     {
         std::lock_guard lock(mutex_);
@@ -110,6 +116,7 @@ bool PreferenceWriter::WritePending(std::string* failure) {
         if (written) {
             goodText_ = std::move(text);
             backupCurrent_ = false;
+            PersistWrites();
         }
     }
     std::lock_guard lock(mutex_);

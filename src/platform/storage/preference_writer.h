@@ -1,6 +1,8 @@
 #pragma once
 // The preference store's writer: keeps its own copy of the values and writes the file from it,
-// on a thread of its own, so that the frame loop never serialises or waits on the disk.
+// on a thread of its own, so that the frame loop never serialises or waits on the disk. Where
+// there are no threads (the browser build, see durable_storage.h) it writes each change at once
+// on the caller's thread, into memory that the page then copies to its storage.
 
 #include <chrono>
 #include <condition_variable>
