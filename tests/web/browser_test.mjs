@@ -10,13 +10,11 @@
 // CHROMIUM names the browser when it is not /usr/bin/chromium or on PATH.
 
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import os from 'node:os';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import test from 'node:test';
-import puppeteer from 'puppeteer-core';
 
+import { launchChromium } from './chromium.mjs';
 import { startServer } from './static_server.mjs';
 
 const args = process.argv.slice(2);
@@ -24,17 +22,6 @@ const site = path.resolve(args.find((a) => !a.startsWith('--')) || '../../build/
 const wantFigures = args.includes('--figures');
 const outDir = path.resolve(site, '..', 'test');
 const viewport = { width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  if (existsSync('/usr/bin/chromium')) return '/usr/bin/chromium';
-  try {
-    return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'])
-      .toString().trim();
-  } catch {
-    throw new Error('chromium not found: install Debian\'s chromium or set CHROMIUM');
-  }
-}
 
 // Waits until `probe()` (run in the page) returns a truthy value; returns that value.
 async function waitInPage(page, probe, arg, what, timeoutMs = 30000) {
@@ -62,20 +49,8 @@ test('the browser build plays in headless chromium', { timeout: 240000 }, async 
   mkdirSync(outDir, { recursive: true });
   const server = await startServer(site);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const profile = mkdtempSync(path.join(os.tmpdir(), 'lanerush-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: findChromium(),
-    headless: true,
-    userDataDir: profile,
-    args: [
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      // This machine has no network but loopback: keep chromium from reaching out.
-      '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--disable-default-apps',
-      '--autoplay-policy=no-user-gesture-required',
-      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-    ],
-  });
+  const chromium = await launchChromium();
+  const browser = chromium.browser;
   const consoleErrors = [];
   const figures = {};
   try {
@@ -123,21 +98,30 @@ test('the browser build plays in headless chromium', { timeout: 240000 }, async 
       undefined, 'the Playing state', 10000);
     });
 
-    await t.test('a held touch on the left half steers left', async () => {
+    await t.test('a held touch on the left half steers left, whatever a second finger does', async () => {
       const before = await status(page);
       const box = await page.$eval('#canvas', (c) => {
         const r = c.getBoundingClientRect();
         return { x: r.left, y: r.top, w: r.width, h: r.height };
       });
-      await page.touchscreen.touchStart(box.x + box.w * 0.2, box.y + box.h * 0.6);
+      const left = { x: box.x + box.w * 0.2, y: box.y + box.h * 0.6, id: 1 };
+      const right = { x: box.x + box.w * 0.8, y: box.y + box.h * 0.6, id: 2 };
+      const cdp = await page.createCDPSession();
+      const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+      await touch('touchStart', [left]);
       const turned = await waitInPage(page, () => {
         const s = JSON.parse(window.Module.ccall('lanerush_status', 'string', [], []));
         return s.playerYaw < -5 ? s : false;
       }, undefined, 'the car to turn left', 10000);
-      await new Promise((resolve) => setTimeout(resolve, 300));
+      // A second finger on the right half does not take over: the first touch steers.
+      await touch('touchStart', [left, right]);
+      await new Promise((resolve) => setTimeout(resolve, 500));
       const held = await status(page);
-      await page.touchscreen.touchEnd();
+      await touch('touchEnd', [left]);
+      await touch('touchEnd', []);
+      await cdp.detach();
       assert.ok(turned.playerYaw < 0, `yaw ${turned.playerYaw} turns left`);
+      assert.ok(held.playerYaw < 0, `yaw ${held.playerYaw} still left with a second finger down`);
       assert.ok(held.playerX < before.playerX, `x ${before.playerX} -> ${held.playerX} moves left`);
     });
 
@@ -218,9 +202,8 @@ test('the browser build plays in headless chromium', { timeout: 240000 }, async 
       assert.deepEqual(consoleErrors, []);
     });
   } finally {
-    await browser.close();
+    await chromium.close();
     server.close();
-    rmSync(profile, { recursive: true, force: true });
     if (figures.firstFrameMs !== undefined) {
       console.log(`figures: page load to first frame ${figures.firstFrameMs.toFixed(0)} ms`);
     }

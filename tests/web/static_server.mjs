@@ -14,13 +14,15 @@ const types = {
   '.png': 'image/png',
 };
 
-/// Serves `root` on 127.0.0.1:`port` (0 picks a free port). Resolves to the http.Server once
-/// it listens; server.address().port tells the port.
-export function startServer(root, port = 0) {
+/// Serves `root` on 127.0.0.1:`port` (0 picks a free port). `routes` maps a path to a handler
+/// (request, response) that answers it instead of a file. Resolves to the http.Server once it
+/// listens; server.address().port tells the port.
+export function startServer(root, port = 0, routes = {}) {
   const base = path.resolve(root);
   const server = http.createServer(async (request, response) => {
     try {
       const url = new URL(request.url, 'http://127.0.0.1');
+      if (Object.hasOwn(routes, url.pathname)) return await routes[url.pathname](request, response);
       let relative = decodeURIComponent(url.pathname);
       if (relative.endsWith('/')) relative += 'index.html';
       const file = path.resolve(base, '.' + path.posix.normalize(relative));

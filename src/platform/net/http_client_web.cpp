@@ -24,15 +24,16 @@ struct HttpClient::Transfer {
     emscripten_fetch_t* fetch = nullptr;
     size_t maxBytes = 0;
     bool overflow = false;
-    bool closing = false;  // being closed by the client's destructor
 };
 
 HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {}
 
 HttpClient::~HttpClient() {
-    // Closing a running fetch calls its error callback, which fails the request.
+    // A closed fetch may or may not call back; its transfer is detached first, so a late call
+    // finds nothing to touch.
     for (auto& transfer : transfers_) {
-        transfer->closing = true;
+        transfer->state->FailWithNetworkError("cancelled: HTTP client shut down");
+        transfer->fetch->userData = nullptr;
         emscripten_fetch_close(transfer->fetch);
     }
     transfers_.clear();
@@ -75,6 +76,7 @@ HttpRequestHandle HttpClient::Get(std::string url) {
 
 void HttpClient::Progressed(emscripten_fetch_t* fetch) {
     auto* transfer = static_cast<Transfer*>(fetch->userData);
+    if (transfer == nullptr) return;
     // totalBytes is the announced length (0 when unknown); dataOffset + numBytes what arrived.
     const auto arrived = static_cast<size_t>(fetch->dataOffset + fetch->numBytes);
     if (static_cast<size_t>(fetch->totalBytes) > transfer->maxBytes || arrived > transfer->maxBytes)
@@ -83,11 +85,8 @@ void HttpClient::Progressed(emscripten_fetch_t* fetch) {
 
 void HttpClient::Finished(emscripten_fetch_t* fetch) {
     auto* transfer = static_cast<Transfer*>(fetch->userData);
+    if (transfer == nullptr) return;  // already finished or given up
     detail::HttpRequestState& state = *transfer->state;
-    if (transfer->closing) {
-        state.FailWithNetworkError("cancelled: HTTP client shut down");
-        return;  // the destructor closes the fetch and frees the transfer
-    }
     const HttpClientOptions& options = transfer->client->options_;
     if (state.cancelled.load()) {
         state.FailWithNetworkError("cancelled");
@@ -95,11 +94,11 @@ void HttpClient::Finished(emscripten_fetch_t* fetch) {
         state.FailWithNetworkError("response larger than " +
                                    std::to_string(options.maxResponseBytes) + " bytes");
     } else if (fetch->status == 0 || fetch->status == static_cast<unsigned short>(-1)) {
-        // No answer at all: refused, unreachable, timed out, blocked by the browser, aborted.
-        std::string text = fetch->statusText[0] != '\0' ? fetch->statusText : "network error";
-        state.FailWithNetworkError(fetch->status == 0 && text == "network error"
-                                       ? "network error (unreachable, timed out or not allowed)"
-                                       : text);
+        // No answer at all: refused, unreachable, timed out, not allowed by the browser's
+        // cross-origin rules, or aborted; the browser does not say which.
+        state.FailWithNetworkError(fetch->statusText[0] != '\0'
+                                       ? std::string(fetch->statusText)
+                                       : "no answer (unreachable, timed out or not allowed)");
     } else {
         state.networkError = false;
         state.statusCode = fetch->status;
@@ -107,6 +106,7 @@ void HttpClient::Finished(emscripten_fetch_t* fetch) {
         state.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
         state.done.store(true);
     }
+    fetch->userData = nullptr;
     transfer->client->Forget(transfer);
     emscripten_fetch_close(fetch);
 }
