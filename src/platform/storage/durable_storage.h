@@ -13,7 +13,7 @@ bool BackgroundWritesSupported();
 /// Makes the files written so far in the data directory outlast this run. A file renamed into
 /// place is already on disk on the desktop, so nothing is done there; the browser build copies
 /// the data directory to the page's IndexedDB, asynchronously (requests made while a copy is
-/// running are merged into one more copy after it). Frame-loop thread.
+/// running are merged into one more copy after it). Called by whichever thread wrote the file.
 void PersistWrites();
 
 }  // namespace lr

@@ -2,7 +2,7 @@
 // server this test starts on 127.0.0.1: bodies and statuses, the body cap, the time limit,
 // refused schemes, an unreachable port, cancellation and a client destroyed mid-request.
 //
-//   node http_client_test.mjs DIR   (DIR holds http_client_page.js and .wasm)
+//   node http_client_test.mjs DIR   (DIR holds platform_page.js and .wasm)
 
 import assert from 'node:assert/strict';
 import net from 'node:net';
@@ -16,7 +16,7 @@ const dir = path.resolve(process.argv[2] || '../../build/web/game/tests');
 
 const page = `<!doctype html><meta charset="utf-8"><title>HttpClient</title>
 <script>var Module = { onRuntimeInitialized() { window.ready = true; } };</script>
-<script src="http_client_page.js"></script>`;
+<script src="platform_page.js"></script>`;
 
 const pending = new Set();
 const routes = {
@@ -53,7 +53,7 @@ async function closedPort() {
   return port;
 }
 
-test('the browser build\'s HTTP client keeps its contract over fetch', { timeout: 120000 }, async (t) => {
+test('the browser build\'s HTTP client and link opener', { timeout: 120000 }, async (t) => {
   const server = await startServer(dir, 0, routes);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const chromium = await launchChromium();
@@ -64,11 +64,11 @@ test('the browser build\'s HTTP client keeps its contract over fetch', { timeout
 
     const call = (name, types, values, returns = 'number') =>
       tab.evaluate((n, r, ty, v) => window.Module.ccall(n, r, ty, v), name, returns, types, values);
-    const get = (url) => call('http_check_get', ['string'], [url]);
+    const get = (url) => call('page_get', ['string'], [url]);
     const result = async (id) =>
-      JSON.parse(await call('http_check_result', ['number'], [id], 'string'));
+      JSON.parse(await call('page_result', ['number'], [id], 'string'));
     const settle = (id) => tab.waitForFunction((i) => JSON.parse(window.Module.ccall(
-      'http_check_result', 'string', ['number'], [i])).done, { timeout: 15000, polling: 50 }, id)
+      'page_result', 'string', ['number'], [i])).done, { timeout: 15000, polling: 50 }, id)
       .then(() => result(id));
 
     await t.test('bodies, statuses and refused addresses', async () => {
@@ -96,7 +96,7 @@ test('the browser build\'s HTTP client keeps its contract over fetch', { timeout
     });
 
     await t.test('a body over the cap fails as a network error', async () => {
-      await call('http_check_client', ['number', 'number'], [10000, 1000], null);
+      await call('page_client', ['number', 'number'], [10000, 1000], null);
       const r = await settle(await get(`${origin}/api/big`));
       assert.equal(r.networkError, true);
       assert.equal(r.text, '');
@@ -104,7 +104,7 @@ test('the browser build\'s HTTP client keeps its contract over fetch', { timeout
     });
 
     await t.test('a request past the time limit fails as a network error', async () => {
-      await call('http_check_client', ['number', 'number'], [500, 1 << 20], null);
+      await call('page_client', ['number', 'number'], [500, 1 << 20], null);
       const started = Date.now();
       const r = await settle(await get(`${origin}/api/slow`));
       assert.equal(r.networkError, true);
@@ -112,19 +112,32 @@ test('the browser build\'s HTTP client keeps its contract over fetch', { timeout
     });
 
     await t.test('cancelling, and destroying the client, end running requests', async () => {
-      await call('http_check_client', ['number', 'number'], [20000, 1 << 20], null);
+      await call('page_client', ['number', 'number'], [20000, 1 << 20], null);
       const cancelled = await get(`${origin}/api/slow`);
       const dropped = await get(`${origin}/api/slow`);
-      await call('http_check_cancel', ['number'], [cancelled], null);
+      await call('page_cancel', ['number'], [cancelled], null);
       let r = await result(cancelled);
       assert.deepEqual([r.done, r.networkError, r.error], [true, true, 'cancelled']);
-      await call('http_check_drop_client', [], [], null);
+      await call('page_drop_client', [], [], null);
       r = await result(dropped);
       assert.deepEqual([r.done, r.networkError], [true, true]);
       assert.match(r.error, /shut down/);
       // The page is still healthy: a new client works.
-      await call('http_check_client', ['number', 'number'], [20000, 1 << 20], null);
+      await call('page_client', ['number', 'number'], [20000, 1 << 20], null);
       assert.equal((await settle(await get(`${origin}/api/board`))).status, 200);
+    });
+
+    await t.test('links open in a new tab that cannot reach the game; other schemes are refused', async () => {
+      const open = (url) => call('page_open_url', ['string'], [url]);
+      for (const url of ['javascript:alert(1)', 'file:///etc/passwd', `${origin}/\nx`]) {
+        assert.equal(await open(url), 0, url);
+      }
+      const opened = chromium.browser.waitForTarget((t) => t.url() === `${origin}/api/board?shared`,
+        { timeout: 10000 });
+      assert.equal(await open(`${origin}/api/board?shared`), 1);
+      const other = await (await opened).page();
+      assert.equal(await other.evaluate(() => window.opener), null);
+      await other.close();
     });
   } finally {
     await chromium.close();

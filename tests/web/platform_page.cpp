@@ -1,5 +1,6 @@
-// A page-side harness for the browser build's HttpClient: the browser test loads it next to a
-// server of its own and starts requests through these functions, then reads their results.
+// A page-side harness for the browser build's engine files that talk to the browser: the HTTP
+// client over fetch and the link opener. platform_test.mjs loads it next to a server of its own
+// and calls these functions.
 
 #include <emscripten/emscripten.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/net/http_client.h"
+#include "platform/system/url_opener.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ std::string result;
 }  // namespace
 
 /// Makes a new client (dropping the old one) with these limits.
-extern "C" EMSCRIPTEN_KEEPALIVE void http_check_client(int totalTimeoutMs, int maxResponseBytes) {
+extern "C" EMSCRIPTEN_KEEPALIVE void page_client(int totalTimeoutMs, int maxResponseBytes) {
     lr::HttpClientOptions options;
     options.connectTimeout = std::chrono::milliseconds(totalTimeoutMs);
     options.totalTimeout = std::chrono::milliseconds(totalTimeoutMs);
@@ -28,24 +30,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void http_check_client(int totalTimeoutMs, int m
     client = std::make_unique<lr::HttpClient>(options);
 }
 
-/// Starts a GET; returns its number for http_check_result.
-extern "C" EMSCRIPTEN_KEEPALIVE int http_check_get(const char* url) {
+/// Starts a GET; returns its number for page_result.
+extern "C" EMSCRIPTEN_KEEPALIVE int page_get(const char* url) {
     requests.push_back(client->Get(url));
     return static_cast<int>(requests.size()) - 1;
 }
 
 /// Cancels request `id`.
-extern "C" EMSCRIPTEN_KEEPALIVE void http_check_cancel(int id) {
+extern "C" EMSCRIPTEN_KEEPALIVE void page_cancel(int id) {
     requests.at(static_cast<size_t>(id)).Cancel();
 }
 
 /// Destroys the client, with whatever it still runs.
-extern "C" EMSCRIPTEN_KEEPALIVE void http_check_drop_client() {
+extern "C" EMSCRIPTEN_KEEPALIVE void page_drop_client() {
     client.reset();
 }
 
 /// Request `id` as JSON: done, networkError, httpError, status, error, text.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* http_check_result(int id) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_result(int id) {
     const lr::HttpRequestHandle& r = requests.at(static_cast<size_t>(id));
     result = nlohmann::json{{"done", r.IsDone()},         {"networkError", r.NetworkError()},
                             {"httpError", r.HttpError()}, {"status", r.StatusCode()},
@@ -54,7 +56,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* http_check_result(int id) {
     return result.c_str();
 }
 
+/// OpenUrl(url): 1 when the page opened it in a new tab.
+extern "C" EMSCRIPTEN_KEEPALIVE int page_open_url(const char* url) {
+    return lr::OpenUrl(url) ? 1 : 0;
+}
+
 int main() {
-    http_check_client(20'000, 1 << 20);
+    page_client(20'000, 1 << 20);
     return 0;  // the runtime stays alive for the page's calls
 }
