@@ -37,8 +37,10 @@ class ExitTest : public ::testing::Test {
     fs::path errors() const { return dir.Path() / "stderr.txt"; }
 
     // Waits until the game has written its preferences once: it is then inside its frame loop.
+    // The deadline is generous: a sanitizer build started beside a full parallel test run can
+    // take tens of seconds to get there.
     bool WaitUntilPlaying() {
-        auto deadline = std::chrono::steady_clock::now() + 30s;
+        auto deadline = std::chrono::steady_clock::now() + 180s;
         while (!fs::exists(prefs()) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(20ms);
         return fs::exists(prefs());
@@ -63,7 +65,7 @@ TEST_P(StopSignalTest, StopsAtTheEndOfTheFrameSavesReportsAndExitsZero) {
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(WaitUntilPlaying());
     game.Signal(GetParam().signal);
-    std::optional<int> status = game.WaitForExit(20s);
+    std::optional<int> status = game.WaitForExit(60s);
     ASSERT_TRUE(status.has_value()) << "still running, or killed: " << *ReadWholeFile(errors());
     EXPECT_EQ(*status, 0) << *ReadWholeFile(errors());
 
