@@ -164,6 +164,8 @@ ScriptParseResult ParseScript(const std::string& text, const ScriptLimits& limit
             if (args == 0) return refuse("type needs the text to type");
             a.verb = ScriptVerb::Type;
             a.text = RestAfterVerb(raw);
+            // A tab separates words on the line but is no character a text field takes.
+            std::replace(a.text.begin(), a.text.end(), '\t', ' ');
         } else if (verb == "screenshot") {
             if (args != 1) return refuse("screenshot needs one file name");
             a.verb = ScriptVerb::Screenshot;

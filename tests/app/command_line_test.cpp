@@ -196,12 +196,14 @@ TEST(Script, AcceptsValuesAtTheirLimitsTabsAndCrLf) {
 }
 
 TEST(Script, TypeTakesTheRestOfTheLineWithItsSpaces) {
-    ScriptParseResult r = ParseScript("1 type  Zed  Runner \n2 type a # comment\n");
+    ScriptParseResult r =
+        ParseScript("1 type  Zed  Runner \n2 type a # comment\n3\ttype\tx\ty\n");
     ASSERT_TRUE(r.Ok()) << r.error;
-    ASSERT_EQ(r.actions.size(), 2u);
+    ASSERT_EQ(r.actions.size(), 3u);
     EXPECT_EQ(r.actions[0].verb, ScriptVerb::Type);
     EXPECT_EQ(r.actions[0].text, "Zed  Runner ");
     EXPECT_EQ(r.actions[1].text, "a ");
+    EXPECT_EQ(r.actions[2].text, "x y");  // tabs separate words; the field gets spaces
     EXPECT_FALSE(ParseScript("1 type   \n").Ok());
 }
 
