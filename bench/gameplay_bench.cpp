@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     lr::bench::ResetAllocationCount();
     for (long long i = 0; i < frames; ++i) {
         // Frames of menus and scene loads build new scenes; the figure is about play.
-        bool playing = lr::GameManager::Instance && lr::GameManager::Instance->GameState() == lr::GameState::Playing;
+        bool playing = lr::GameManager::Instance &&
+                       lr::GameManager::Instance->GameState() == lr::GameState::Playing;
         lr::bench::CountAllocations(playing);
         playingFrames += playing ? 1 : 0;
         long long before = lr::bench::AllocationCount();
@@ -49,13 +50,20 @@ int main(int argc, char** argv) {
     }
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
-    auto q = [&](double f) { return sorted[static_cast<size_t>(f * static_cast<double>(sorted.size() - 1))]; };
-    std::printf("gameplay frame (headless, autopilot): median %.3f ms, p99 %.3f ms, max %.3f ms over %lld frames\n",
-                q(0.5), q(0.99), sorted.back(), frames);
-    std::printf("heap allocations while playing: %.3f per frame (%lld in %lld frames; %lld frames allocated,"
-                " pools and buffers still growing)\n",
-                static_cast<double>(lr::bench::AllocationCount()) / static_cast<double>(std::max(1LL, playingFrames)),
-                lr::bench::AllocationCount(), playingFrames, allocationFrames);
+    auto q = [&](double f) {
+        return sorted[static_cast<size_t>(f * static_cast<double>(sorted.size() - 1))];
+    };
+    std::printf(
+        "gameplay frame (headless, autopilot): median %.3f ms, p99 %.3f ms, max %.3f ms over %lld "
+        "frames\n",
+        q(0.5), q(0.99), sorted.back(), frames);
+    std::printf(
+        "heap allocations while playing: %.3f per frame (%lld in %lld frames; %lld frames "
+        "allocated,"
+        " pools and buffers still growing)\n",
+        static_cast<double>(lr::bench::AllocationCount()) /
+            static_cast<double>(std::max(1LL, playingFrames)),
+        lr::bench::AllocationCount(), playingFrames, allocationFrames);
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "../tests/platform/render/demo_scene.h"
+#include "content/effects/particle_presets.h"
 #include "platform/core/engine.h"
 #include "platform/image/png.h"
-#include "content/effects/particle_presets.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/window.h"

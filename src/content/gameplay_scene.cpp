@@ -1,6 +1,7 @@
 #include "content/gameplay_scene.h"
 
 #include "content/crash_effects.h"
+#include "content/effects/particle_presets.h"
 #include "content/gameplay_assets.h"
 #include "content/models/car_catalogue.h"
 #include "content/models/road_layout.h"
@@ -14,7 +15,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_holder.h"
-#include "content/effects/particle_presets.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "player/player_controller.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/crash_effects.h"
+#include "content/effects/particle_presets.h"
 #include "content/models/car_catalogue.h"
 #include "content/models/pickup_models.h"
 #include "content/models/road_layout.h"
@@ -12,7 +13,6 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_holder.h"
-#include "content/effects/particle_presets.h"
 #include "platform/render/renderer.h"
 #include "road/car_controller.h"
 #include "road/item_controller.h"

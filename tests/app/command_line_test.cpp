@@ -196,8 +196,7 @@ TEST(Script, AcceptsValuesAtTheirLimitsTabsAndCrLf) {
 }
 
 TEST(Script, TypeTakesTheRestOfTheLineWithItsSpaces) {
-    ScriptParseResult r =
-        ParseScript("1 type  Zed  Runner \n2 type a # comment\n3\ttype\tx\ty\n");
+    ScriptParseResult r = ParseScript("1 type  Zed  Runner \n2 type a # comment\n3\ttype\tx\ty\n");
     ASSERT_TRUE(r.Ok()) << r.error;
     ASSERT_EQ(r.actions.size(), 3u);
     EXPECT_EQ(r.actions[0].verb, ScriptVerb::Type);

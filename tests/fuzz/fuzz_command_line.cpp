@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1) std::abort();
     if (o.frames < -1) std::abort();
     const std::string& url = o.leaderboardUrl;
-    if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
-        std::abort();
+    if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) std::abort();
     return 0;
 }

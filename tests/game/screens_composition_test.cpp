@@ -19,10 +19,12 @@ class ScreensComposition : public ScreensScene {
   protected:
     Composition Now() {
         UIManager& ui = *UI();
-        return {Shown(ui.hud->gameplayUI), Shown(ui.revive->reviveUI),     Shown(ui.menu->gameOverUI),
-                Shown(ui.menu->playBtn),    Shown(ui.menu->gameNameTxt),  Shown(ui.menu->bestScoreTxt),
-                Shown(ui.menu->shareImage), Shown(ui.menu->freeCoinsBtn), Shown(ui.menu->dailyRewardBtn),
-                Shown(ui.menu->restartBtn), Shown(ui.menu->shareBtn)};
+        return {Shown(ui.hud->gameplayUI),      Shown(ui.revive->reviveUI),
+                Shown(ui.menu->gameOverUI),     Shown(ui.menu->playBtn),
+                Shown(ui.menu->gameNameTxt),    Shown(ui.menu->bestScoreTxt),
+                Shown(ui.menu->shareImage),     Shown(ui.menu->freeCoinsBtn),
+                Shown(ui.menu->dailyRewardBtn), Shown(ui.menu->restartBtn),
+                Shown(ui.menu->shareBtn)};
     }
     void Expect(const Composition& want, const char* moment) {
         Composition got = Now();

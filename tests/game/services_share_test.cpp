@@ -9,10 +9,10 @@
 #include <string>
 
 #include "platform/image/png.h"
-#include "support/offscreen_gl.h"
 #include "platform/storage/file_io.h"
 #include "platform/system/log.h"
 #include "services_test_fixture.h"
+#include "support/offscreen_gl.h"
 
 namespace lr {
 namespace {

@@ -13,9 +13,9 @@ inline constexpr const char* kGameplayScreensName = "Screens";
 /// shape) carrying the UIManager and its three parts (HudController, MenuController,
 /// ReviveController), with the HUD (score clock, coin balance, health bar), the home
 /// / game-over panel (title, play, restart, best score, crash picture, daily reward, free coins,
-/// the services and settings button groups), the revive offer and the coin reward panel. Button objects are named after
-/// the UIManager handler they call. Returns the canvas object. Call once per gameplay scene
-/// build; the scene also needs a UiSystem on the engine to draw and press them.
+/// the services and settings button groups), the revive offer and the coin reward panel. Button
+/// objects are named after the UIManager handler they call. Returns the canvas object. Call once
+/// per gameplay scene build; the scene also needs a UiSystem on the engine to draw and press them.
 SceneObject& BuildGameplayScreens(Scene& scene);
 
 }  // namespace lr

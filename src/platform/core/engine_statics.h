@@ -9,8 +9,8 @@ namespace lr {
 /// Registers a function that puts some class-level state (a published instance, a flag, an
 /// event's subscribers) back to its start value. Every registered function runs when an Engine
 /// is destroyed, after its scene, so such state lives for one engine (one application run, one
-/// test) and never carries over to the next. Declare one at namespace scope beside the state it resets; it
-/// registers during static initialisation. Functions run in registration order.
+/// test) and never carries over to the next. Declare one at namespace scope beside the state it
+/// resets; it registers during static initialisation. Functions run in registration order.
 class EngineStatics {
   public:
     using Reset = void (*)();

@@ -35,7 +35,7 @@ struct DynamicBatch {
 /// Implemented by components that draw dynamic geometry; they add themselves to
 /// scene.Extension<LiveList<DynamicDrawable>>() while live.
 class DynamicDrawable {
-public:
+  public:
     virtual ~DynamicDrawable() = default;
     /// Simulates by `dt` game seconds (called once per frame in the render phase, before drawing).
     virtual void Simulate(float dt) = 0;

@@ -14,16 +14,16 @@ enum class BlendMode : uint8_t { Opaque, Alpha, Additive };
 /// lit by the scene's light unless unlit. Materials are assets shared through MaterialRef;
 /// a Renderer can make its own copy (Renderer::GetMaterial).
 class Material {
-public:
+  public:
     std::string name;
     Color color = Color::White();
-    TextureRef mainTexture;        ///< none = plain colour
+    TextureRef mainTexture;  ///< none = plain colour
     Vec2 textureScale{1, 1};
     BlendMode blend = BlendMode::Opaque;
     bool unlit = false;
     /// Light emitted regardless of lighting (lamp heads, signs).
     Color emission = Color::Clear();
-    bool fog = true;               ///< distance fog applies
+    bool fog = true;  ///< distance fog applies
 };
 
 using MaterialRef = std::shared_ptr<Material>;

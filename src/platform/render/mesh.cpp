@@ -24,7 +24,8 @@ Bounds Mesh::LocalBounds() const {
 void Mesh::RecalculateNormals() {
     normals.assign(positions.size(), Vec3{});
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        Vec3 a = positions[indices[i]], b = positions[indices[i + 1]], c = positions[indices[i + 2]];
+        Vec3 a = positions[indices[i]], b = positions[indices[i + 1]],
+             c = positions[indices[i + 2]];
         Vec3 n = Cross(b - a, c - a);
         normals[indices[i]] += n;
         normals[indices[i + 1]] += n;
@@ -62,9 +63,11 @@ void MergeMeshes(const std::vector<MeshMergeEntry>& entries, Mesh& out) {
             merged.positions.push_back(e.transform.TransformPoint(m.positions[v]));
             if (anyNormals)
                 merged.normals.push_back(
-                    v < m.normals.size() ? e.transform.TransformVector(m.normals[v]).Normalized() : Vec3::Up());
+                    v < m.normals.size() ? e.transform.TransformVector(m.normals[v]).Normalized()
+                                         : Vec3::Up());
             if (anyUvs) merged.uvs.push_back(v < m.uvs.size() ? m.uvs[v] : Vec2{});
-            if (anyColors) merged.colors.push_back(v < m.colors.size() ? m.colors[v] : Color::White());
+            if (anyColors)
+                merged.colors.push_back(v < m.colors.size() ? m.colors[v] : Color::White());
         }
         for (uint32_t idx : m.indices) merged.indices.push_back(base + idx);
     }

@@ -20,13 +20,13 @@ struct SubMesh {
 /// Vertex data and triangle indices. Meshes are assets: shared between templates, clones and
 /// colliders through MeshRef; writers call MarkChanged() so the GPU copy is refreshed.
 class Mesh {
-public:
+  public:
     std::string name;
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;     ///< empty or one per position
-    std::vector<Vec2> uvs;         ///< empty or one per position
-    std::vector<Color> colors;     ///< empty or one per position (multiplies the material colour)
-    std::vector<uint32_t> indices; ///< three per triangle
+    std::vector<Vec3> normals;       ///< empty or one per position
+    std::vector<Vec2> uvs;           ///< empty or one per position
+    std::vector<Color> colors;       ///< empty or one per position (multiplies the material colour)
+    std::vector<uint32_t> indices;   ///< three per triangle
     std::vector<SubMesh> subMeshes;  ///< empty means one sub-mesh over all indices
 
     size_t VertexCount() const { return positions.size(); }
@@ -40,11 +40,16 @@ public:
     /// Replaces the vertex positions (same count) and marks the mesh changed.
     void SetVertices(std::vector<Vec3> v);
     /// Number of sub-meshes (at least 1 when there are indices).
-    size_t SubMeshCount() const { return subMeshes.empty() ? (indices.empty() ? 0 : 1) : subMeshes.size(); }
+    size_t SubMeshCount() const {
+        return subMeshes.empty() ? (indices.empty() ? 0 : 1) : subMeshes.size();
+    }
     SubMesh GetSubMesh(size_t i) const;
 
     /// Marks the data changed: bounds and GPU buffers are rebuilt on next use.
-    void MarkChanged() { ++version_; boundsValid_ = false; }
+    void MarkChanged() {
+        ++version_;
+        boundsValid_ = false;
+    }
     /// Incremented by MarkChanged; the renderer re-uploads when it differs from its copy.
     uint64_t Version() const { return version_; }
 
@@ -52,7 +57,7 @@ public:
     struct GpuState;
     mutable std::shared_ptr<GpuState> gpu;
 
-private:
+  private:
     uint64_t version_ = 1;
     mutable Bounds bounds_;
     mutable bool boundsValid_ = false;

@@ -9,7 +9,7 @@ namespace lr {
 /// Draws its object's MeshHolder mesh with a material. Opaque renderers that share a mesh and
 /// a material are drawn in one instanced call.
 class Renderer final : public ComponentOf<Renderer> {
-public:
+  public:
     Renderer() = default;
     explicit Renderer(MaterialRef material) : material_(std::move(material)) {}
     Renderer(const Renderer& o)
@@ -17,7 +17,10 @@ public:
 
     /// The material as shared with other renderers (changing it changes them all).
     const MaterialRef& SharedMaterial() const { return material_; }
-    void SetSharedMaterial(MaterialRef m) { material_ = std::move(m); ownsCopy_ = false; }
+    void SetSharedMaterial(MaterialRef m) {
+        material_ = std::move(m);
+        ownsCopy_ = false;
+    }
     /// This renderer's own material: copied from the shared one on first call, then kept.
     /// Changing it changes this renderer only. Clones of the object share their original's
     /// material again until they ask for their own.
@@ -28,11 +31,11 @@ public:
     /// A simple blob shadow under the object (drawn by the renderer when set).
     bool castShadow = false;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     MaterialRef material_;
     bool ownsCopy_ = false;
 };

@@ -15,7 +15,7 @@ enum class TextureWrap : uint8_t { Repeat, Clamp };
 /// An RGBA8 texture. Textures are assets shared through TextureRef; a texture handed to a
 /// caller (a decoded screenshot) belongs to that caller.
 class Texture {
-public:
+  public:
     Texture() = default;
     explicit Texture(Image image) : image_(std::move(image)) {}
     /// A width x height texture filled with `fill`.
@@ -35,7 +35,7 @@ public:
     struct GpuState;
     mutable std::shared_ptr<GpuState> gpu;
 
-private:
+  private:
     Image image_;
     uint64_t version_ = 1;
 };

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "support/offscreen_gl.h"
 #include "platform/core/engine.h"
 #include "platform/image/image.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen_capture.h"
+#include "support/offscreen_gl.h"
 
 namespace lr::testing {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "support/offscreen_gl.h"
 #include "platform/render/gl.h"
+#include "support/offscreen_gl.h"
 
 namespace lr {
 namespace {

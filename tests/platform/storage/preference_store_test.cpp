@@ -237,9 +237,8 @@ TEST_F(PreferenceStoreTest, MalformedEntriesAreDroppedAndTheRestKept) {
         ScopedLogCapture capture;
         auto store = Open();
         ASSERT_EQ(capture.Lines().size(), 1u);
-        EXPECT_THAT(capture.Lines()[0],
-                    ::testing::HasSubstr("4 malformed entries dropped; kept as "
-                                         "preferences.json.corrupt-"));
+        EXPECT_THAT(capture.Lines()[0], ::testing::HasSubstr("4 malformed entries dropped; kept as "
+                                                             "preferences.json.corrupt-"));
         EXPECT_THAT(capture.Lines()[0], ::testing::EndsWith("; kept the other 2 values"));
         EXPECT_EQ(store->GetInt("good"), 3);
         EXPECT_EQ(store->GetString("name"), "Ann");
@@ -306,9 +305,9 @@ TEST_F(PreferenceStoreTest, AFileThatCannotBeReadFallsBackToTheLastGoodCopy) {
             EXPECT_EQ(store->GetInt("BESTSCORE"), 120) << bad;
             EXPECT_EQ(store->GetString("name"), "Ann") << bad;
             ASSERT_EQ(log.Lines().size(), 1u) << bad;
-            EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr(
-                                            "restored 2 values from the last good copy "
-                                            "preferences.json.bak"));
+            EXPECT_THAT(log.Lines()[0],
+                        ::testing::HasSubstr("restored 2 values from the last good copy "
+                                             "preferences.json.bak"));
         }
         ASSERT_EQ(AsideFiles().size(), 1u);
         EXPECT_EQ(ReadWholeFile(AsideFiles()[0]), bad);
@@ -339,8 +338,8 @@ TEST_F(PreferenceStoreTest, TemporaryFilesOfInterruptedSavesAreRemovedAtStart) {
     if (dead == 0) _exit(0);
     waitpid(dead, nullptr, 0);
     auto temporary = [&](const std::string& name, long pid, int n) {
-        fs::path path = directory_.Path() / ("." + name + ".tmp-" + std::to_string(pid) + "-" +
-                                             std::to_string(n));
+        fs::path path = directory_.Path() /
+                        ("." + name + ".tmp-" + std::to_string(pid) + "-" + std::to_string(n));
         EXPECT_TRUE(WriteWholeFile(path, "half a save"));
         return path;
     };
