@@ -5,6 +5,7 @@
 #include "ads/house/house_ad_network.h"
 #include "content/ads/ad_card_painter.h"
 #include "content/models/car_catalogue.h"
+#include "content/screens/screen_anchors.h"
 #include "content/screens/screen_widgets.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -18,15 +19,8 @@
 namespace lr {
 namespace {
 
+using namespace screen_anchors;
 using namespace screen_colors;
-
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kBottom{0.5f, 0.0f};
-constexpr Vec2 kTopLeft{0.0f, 1.0f};
-constexpr Vec2 kTopRight{1.0f, 1.0f};
-constexpr Vec2 kLeft{0.0f, 0.5f};
-constexpr Vec2 kRight{1.0f, 0.5f};
 
 constexpr float kBannerHeight = 112;
 constexpr Color kAdNavy = Color::Hex(0x141c2b);

@@ -1,5 +1,6 @@
 #include "content/gameplay_assets.h"
 #include "content/models/pickup_models.h"
+#include "content/screens/screen_anchors.h"
 #include "content/screens/screen_widgets.h"
 #include "content/screens/shop_screens.h"
 #include "content/screens/shop_top_bar.h"
@@ -17,9 +18,9 @@
 namespace lr {
 namespace {
 
+using namespace screen_anchors;
 using namespace screen_colors;
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kActionButtonSize{420, 130};
 constexpr float kActionButtonY = 175;  // above the bottom edge
 

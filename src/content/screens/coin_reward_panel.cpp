@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/screens/screen_anchors.h"
 #include "content/screens/screen_widgets.h"
 #include "content/screens/sunburst_picture.h"
 #include "platform/core/scene_object.h"
@@ -14,9 +15,9 @@
 namespace lr {
 namespace {
 
+using namespace screen_anchors;
 using namespace screen_colors;
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr int kSunburstPixels = 512;
 constexpr int kSunburstRays = 16;
 // Middle of the content (pill bottom to title top) above the screen's centre, and its size in

@@ -7,6 +7,7 @@
 #include "content/screens/leaderboard_screen.h"
 #include "content/screens/pause_screen.h"
 #include "content/screens/run_summary_screen.h"
+#include "content/screens/screen_anchors.h"
 #include "content/screens/screen_widgets.h"
 #include "leaderboard/leaderboard_view_controller.h"
 #include "platform/core/scene.h"
@@ -33,13 +34,8 @@
 namespace lr {
 namespace {
 
+using namespace screen_anchors;
 using namespace screen_colors;
-
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kTopLeft{0.0f, 1.0f};
-constexpr Vec2 kTopRight{1.0f, 1.0f};
-constexpr Vec2 kBottom{0.5f, 0.0f};
 
 // Resting and hidden heights of the two button groups above the bottom edge.
 constexpr Vec2 kGroupShown{0, 150};

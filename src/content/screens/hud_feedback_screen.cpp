@@ -1,5 +1,6 @@
 #include "content/screens/hud_feedback_screen.h"
 
+#include "content/screens/screen_anchors.h"
 #include "content/screens/screen_widgets.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
@@ -13,10 +14,8 @@ namespace lr {
 
 namespace {
 
+using namespace screen_anchors;
 using namespace screen_colors;
-
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTopRight{1.0f, 1.0f};
 
 }  // namespace
 

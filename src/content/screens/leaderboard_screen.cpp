@@ -1,5 +1,6 @@
 #include "content/screens/leaderboard_screen.h"
 
+#include "content/screens/screen_anchors.h"
 #include "content/screens/screen_widgets.h"
 #include "leaderboard/leaderboard_item_controller.h"
 #include "leaderboard/leaderboard_view_controller.h"
@@ -17,10 +18,9 @@
 namespace lr {
 namespace {
 
+using namespace screen_anchors;
 using namespace screen_colors;
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kWindowSize{660, 1060};
 constexpr Vec2 kListSize{600, 780};
 constexpr float kRowHeight = 78;

@@ -1,5 +1,6 @@
 #include "content/screens/pause_screen.h"
 
+#include "content/screens/screen_anchors.h"
 #include "content/screens/screen_widgets.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/scene_dimmer.h"
@@ -12,10 +13,9 @@ namespace lr {
 
 namespace {
 
+using namespace screen_anchors;
 using namespace screen_colors;
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTopLeft{0.0f, 1.0f};
 constexpr float kPausedBrightness = 0.4f;
 
 }  // namespace

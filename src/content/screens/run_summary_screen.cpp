@@ -1,5 +1,6 @@
 #include "content/screens/run_summary_screen.h"
 
+#include "content/screens/screen_anchors.h"
 #include "content/screens/screen_widgets.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/scene_dimmer.h"
@@ -20,9 +21,9 @@ namespace lr {
 
 namespace {
 
+using namespace screen_anchors;
 using namespace screen_colors;
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
 // As bright as behind the menu panel, so the road does not light up between the revive offer
 // and the game-over panel.
 constexpr float kGameOverBrightness = 0.62f;

@@ -1,3 +1,4 @@
+#include "content/screens/screen_anchors.h"
 #include "content/screens/screen_widgets.h"
 #include "content/screens/shop_screens.h"
 #include "content/screens/shop_top_bar.h"
@@ -14,9 +15,9 @@
 namespace lr {
 namespace {
 
+using namespace screen_anchors;
 using namespace screen_colors;
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kCardSize{320, 480};
 constexpr float kCardY = 300;  // card centres above the bottom edge
 constexpr float kCoverHeight = 300;
