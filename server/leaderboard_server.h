@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board_codes.h"
-#include "rate_limiter.h"
+#include "request_handler.h"
 #include "score_store.h"
 
 namespace lr::leaderboard {
@@ -26,12 +26,7 @@ struct ServerSettings {
     std::function<void(std::string_view)> log = [](std::string_view) {};
 };
 
-/// The leaderboard service. Addresses, all GET:
-/// - `/lb/` (and `/`): health answer "ok", for connectivity probes.
-/// - `/lb/<private>/add-pipe/<name>/<score>`: keeps the score when it is the name's best; the
-///   name is web-form escaped. Answers "ok" only once the score is durable.
-/// - `/lb/<public>/pipe`: the whole board, one "name|score" line per name, best first.
-/// Anything refused gets a 4xx status, one log line, and stores nothing.
+/// The leaderboard service: `RequestHandler`'s answers served over HTTP.
 class LeaderboardServer {
   public:
     LeaderboardServer(ScoreStore& store, ServerSettings settings);
@@ -48,20 +43,7 @@ class LeaderboardServer {
     void Stop();
 
   private:
-    struct Answer {
-        int status;
-        std::string body;
-    };
-
-    Answer Handle(std::string_view target, const std::string& client);
-    Answer Post(const BoardCodes& board, std::string_view rest, const std::string& client);
-    Answer Fetch(const BoardCodes& board);
-    const BoardCodes* BoardByPrivateCode(std::string_view code) const;
-    const BoardCodes* BoardByPublicCode(std::string_view code) const;
-
-    ScoreStore& store_;
-    ServerSettings settings_;
-    RateLimiter limiter_;
+    RequestHandler handler_;
     struct Http;
     std::unique_ptr<Http> http_;
 };

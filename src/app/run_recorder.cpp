@@ -21,7 +21,6 @@ namespace lr {
 
 RunRecorder::RunRecorder(Engine& engine) : engine_(engine) {
     GameManager::GameStateChanged.Subscribe(this, &RunRecorder::RecordState);
-    changes_.reserve(256);
 }
 
 RunRecorder::~RunRecorder() {
@@ -29,7 +28,7 @@ RunRecorder::~RunRecorder() {
 }
 
 void RunRecorder::RecordState(GameState state) {
-    changes_.push_back({engine_.Time().time, state});
+    changes_.Add({engine_.Time().time, state});
 }
 
 void RunRecorder::AfterFrame() {
@@ -120,9 +119,11 @@ std::string RunRecorder::ToJson(long long frames, const FrameStats& stats,
     // Seconds into its scene at which a pool last grew, over every run of the process.
     j["lastPoolGrowthSeconds"] = lastGrowth_;
     json changes = json::array();
-    for (const auto& c : changes_)
+    changes_.ForEach([&changes](const Change& c) {
         changes.push_back({{"t", c.t}, {"state", GameStateName(c.state)}});
+    });
     j["stateChanges"] = changes;
+    if (changes_.Dropped() > 0) j["stateChangesDropped"] = changes_.Dropped();
     auto figures = [](const FrameStats& s) {
         return json{{"p50", s.Quantile(0.5)}, {"p99", s.Quantile(0.99)}, {"max", s.Max()}};
     };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/first_and_latest.h"
 #include "core/game_state.h"
 
 namespace lr {
@@ -30,6 +31,11 @@ class RunRecorder {
     /// Notes a state change at the current game time (subscribed to GameStateChanged).
     void RecordState(GameState state);
 
+    /// How many state changes the report lists from the start of the process, and how many of
+    /// the latest; a longer run's report counts the ones between in "stateChangesDropped".
+    static constexpr size_t kFirstStateChanges = 2000;
+    static constexpr size_t kLatestStateChanges = 2000;
+
   private:
     void SampleLeaderboard();
 
@@ -38,7 +44,7 @@ class RunRecorder {
         GameState state;
     };
     Engine& engine_;
-    std::vector<Change> changes_;
+    FirstAndLatest<Change> changes_{kFirstStateChanges, kLatestStateChanges};
     std::vector<std::pair<std::string, size_t>> pools_;
     int segmentsLaid_ = 0;
     const void* lastController_ = nullptr;

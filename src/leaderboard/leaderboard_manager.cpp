@@ -1,9 +1,9 @@
 #include "leaderboard/leaderboard_manager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 
+#include "leaderboard/board_body.h"
 #include "platform/net/http_client.h"
 #include "platform/net/url_escape.h"
 #include "platform/storage/preference_store.h"
@@ -20,26 +20,6 @@ struct CancelOnExit {
     HttpRequestHandle& request;
     ~CancelOnExit() { request.Cancel(); }
 };
-
-std::string_view TrimSpace(std::string_view text) {
-    const auto space = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-    };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-/// The score field: a decimal integer in 32-bit range with an optional sign.
-bool ReadScore(std::string_view field, int& score) {
-    field = TrimSpace(field);
-    if (!field.empty() && field.front() == '+') {
-        field.remove_prefix(1);
-        if (!field.empty() && field.front() == '-') return false;
-    }
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), score);
-    return error == std::errc() && end == field.data() + field.size();
-}
 
 }  // namespace
 
@@ -163,32 +143,15 @@ Routine LeaderboardManager::CRGetPlayerLeaderboardData(BoardCallback callback) {
 }
 
 std::vector<PlayerLeaderboardData> LeaderboardManager::ConvertData(std::string_view data) {
-    std::vector<PlayerLeaderboardData> list;
-    int skipped = 0, firstSkipped = 0, lineNumber = 0;
-    while (!data.empty()) {
-        const size_t end = data.find('\n');
-        const std::string_view line = data.substr(0, end);
-        data = end == std::string_view::npos ? std::string_view() : data.substr(end + 1);
-        ++lineNumber;
-        if (line.empty()) continue;
-        const size_t bar = line.find('|');
-        int score = 0;
-        if (bar == std::string_view::npos ||
-            !ReadScore(line.substr(bar + 1, line.find('|', bar + 1) - (bar + 1)), score)) {
-            if (skipped++ == 0) firstSkipped = lineNumber;
-            continue;
-        }
-        list.emplace_back(std::string(line.substr(0, bar)), score);
-    }
-    if (skipped > 0) {
+    BoardBody body = ReadBoardBody(data);
+    if (body.skipped > 0) {
         Logf(
             "leaderboard: skipped %d record%s that do%s not read as name|score (first on line "
             "%d)",
-            skipped, skipped == 1 ? "" : "s", skipped == 1 ? "es" : "", firstSkipped);
+            body.skipped, body.skipped == 1 ? "" : "s", body.skipped == 1 ? "es" : "",
+            body.firstSkippedLine);
     }
-    // Ties keep the service's order (it lists who got there first first).
-    std::stable_sort(list.begin(), list.end(), PlayerLeaderboardDataComparer());
-    return list;
+    return std::move(body.records);
 }
 
 std::string LeaderboardManager::EscapeName(std::string_view name) {

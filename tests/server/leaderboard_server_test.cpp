@@ -100,6 +100,12 @@ TEST_F(LeaderboardServerTest, RefusesBadPostsWithA4xxAndOneLogLineStoringNothing
         Post("Ann", "ten"),
         std::string("/lb/") + kWrite + "/add-pipe/Ann",
         "/elsewhere",
+        // A client whose base address lacks "/lb/", or mangles the code: what it sent is
+        // quoted in the log, but not its write code.
+        std::string("/") + kWrite + "/add-pipe/Ann/1",
+        std::string("/lb/x") + kWrite + "/pipe",
+        Post("Ann", kWrite),
+        Post(std::string(kWrite) + "%01", "1"),
     };
     size_t lines = 0;
     for (const std::string& path : refused) {
@@ -118,6 +124,19 @@ TEST_F(LeaderboardServerTest, RefusesBadPostsWithA4xxAndOneLogLineStoringNothing
     // The limits themselves pass.
     EXPECT_EQ(server.Get(Post(std::string(32, 'x'), "2147483647")), 200);
     EXPECT_EQ(server.Get(Post("Min", "-2147483648")), 200);
+}
+
+TEST(LeaderboardRequests, OnlyGetAndHeadAreServedAndOtherMethodsAreLogged) {
+    TempDir dir;
+    SqliteScoreStore store(dir.File("board.db"), SyncMode::Normal);
+    std::vector<std::string> log;
+    RequestHandler handler(store, {{kWrite, kRead}}, 0, 1,
+                           [&](std::string_view line) { log.emplace_back(line); });
+    EXPECT_EQ(handler.Respond("HEAD", Fetch(), "127.0.0.1").status, 200);
+    EXPECT_EQ(handler.Respond("POST", Post("Ann", "1"), "127.0.0.1").status, 405);
+    EXPECT_EQ(handler.Respond("get", Post("Ann", "1"), "127.0.0.1").status, 405);
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(handler.Respond("GET", Fetch(), "127.0.0.1").body, "");
 }
 
 TEST(LeaderboardServer, KeepsEachBoardApart) {
