@@ -8,6 +8,7 @@
 #include "app/run_recorder.h"
 #include "content/scenes.h"
 #include "platform/audio/sdl_mixer_device.h"
+#include "platform/net/http_client.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen_capture.h"
@@ -194,6 +195,14 @@ bool GameApp::LoopFrame() {
     lastFrameAt_ = now;
     if (options_.headless) {
         RunFrame(options_.dt, options_.dt);
+        // Headless frames run far ahead of real time, but a reply from the network takes real
+        // time: while one is awaited, game time goes at the real pace, so a script's next step
+        // sees the same replies however loaded the machine is.
+        if (HttpClient::RequestsInFlight() > 0) {
+            auto frame = std::chrono::duration<double>(options_.dt);
+            auto spent = Clock::now() - now;
+            if (spent < frame) std::this_thread::sleep_for(frame - spent);
+        }
     } else {
         // A stall (window dragged, debugger, a hidden browser tab) must not become one giant
         // simulation step.

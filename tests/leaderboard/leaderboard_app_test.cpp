@@ -26,8 +26,8 @@ TEST(LeaderboardApp, AScriptedPlayerPicksANameAndSeesItsRow) {
     fs::create_directories(dir.File("data"));
     std::ofstream(dir.File("data/leaderboard.conf"))
         << "# the board this game plays on\nboard=" << kWriteCode << ":" << kReadCode << "\n";
-    // Headless frames run far faster than real time; a short frame time and long steps leave
-    // the loopback requests thousands of frames of real time between the taps.
+    // Headless game time goes at the real pace while a request is on its way, so each reply
+    // is in before the next tap however loaded the machine is.
     std::ofstream(dir.File("script.txt")) << "2 tap LeaderboardBtn\n"
                                              "12 tap UsernameInput\n"
                                              "12.2 type Zed Runner\n"

@@ -87,6 +87,7 @@ HttpRequestHandle HttpClient::Get(std::string url) {
         state->FailWithNetworkError("HTTP client unavailable");
         return HttpRequestHandle(std::move(state));
     }
+    state->Start();
     {
         std::lock_guard lock(mutex_);
         pending_.push_back(state);
@@ -168,7 +169,7 @@ void HttpClient::FinishTransfer(Transfer& transfer, int curlResult) {
     state.statusCode = static_cast<int>(status);
     if (status >= 400) state.error = "HTTP " + std::to_string(status);
     state.body = std::move(transfer.body);
-    state.done.store(true, std::memory_order_release);
+    state.Finish();
 }
 
 void HttpClient::RunWorker() {

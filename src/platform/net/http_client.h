@@ -48,6 +48,10 @@ class HttpClient {
     /// handle that is already done with a network error.
     HttpRequestHandle Get(std::string url);
 
+    /// Requests of every client in the process that are still on their way (neither finished
+    /// nor cancelled).
+    static int RequestsInFlight();
+
     /// The limits this client applies.
     const HttpClientOptions& Options() const { return options_; }
 

@@ -65,6 +65,7 @@ HttpRequestHandle HttpClient::Get(std::string url) {
     attr.onprogress = &HttpClient::Progressed;
     Transfer* running = transfer.get();
     transfers_.push_back(std::move(transfer));
+    state->Start();
     // The callbacks never run inside emscripten_fetch: the browser calls them later.
     running->fetch = emscripten_fetch(&attr, running->state->url.c_str());
     if (running->fetch == nullptr) {
@@ -104,7 +105,7 @@ void HttpClient::Finished(emscripten_fetch_t* fetch) {
         state.statusCode = fetch->status;
         if (fetch->status >= 400) state.error = "HTTP " + std::to_string(fetch->status);
         state.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
-        state.done.store(true);
+        state.Finish();
     }
     fetch->userData = nullptr;
     transfer->client->Forget(transfer);

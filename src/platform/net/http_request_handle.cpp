@@ -1,5 +1,6 @@
 #include "platform/net/http_request_handle.h"
 
+#include "platform/net/http_client.h"
 #include "platform/net/http_request_state.h"
 
 namespace lr {
@@ -65,9 +66,16 @@ const std::string& HttpRequestHandle::Url() const {
     return state_ ? state_->url : EmptyText();
 }
 
+int HttpClient::RequestsInFlight() {
+    return detail::RequestsInFlight().load(std::memory_order_acquire);
+}
+
 void HttpRequestHandle::Cancel() {
     // A finished request keeps its result; only one still running turns into "cancelled".
-    if (state_ && !Finished()) state_->cancelled.store(true, std::memory_order_release);
+    if (state_ && !Finished()) {
+        state_->cancelled.store(true, std::memory_order_release);
+        state_->Settle();
+    }
 }
 
 }  // namespace lr

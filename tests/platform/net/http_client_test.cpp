@@ -139,6 +139,7 @@ TEST(HttpClient, CancelEndsTheRequestAndClosesItsConnection) {
     HttpRequestHandle slow = client.Get(server.Url("/hang"));
     ASSERT_TRUE(WaitUntil([&] { return server.Paths().size() == 1; }));
     EXPECT_FALSE(slow.IsDone());
+    EXPECT_EQ(HttpClient::RequestsInFlight(), 1);
     EXPECT_TRUE(slow.Text().empty());
     EXPECT_EQ(slow.StatusCode(), 0);
 
@@ -146,14 +147,17 @@ TEST(HttpClient, CancelEndsTheRequestAndClosesItsConnection) {
     EXPECT_TRUE(slow.IsDone());
     EXPECT_TRUE(slow.NetworkError());
     EXPECT_EQ(slow.Error(), "cancelled");
+    EXPECT_EQ(HttpClient::RequestsInFlight(), 0);
     EXPECT_TRUE(WaitUntil([&] { return server.HangupsSeen() == 1; }));
 
     // The client keeps working, and cancelling a finished request leaves its result alone.
     HttpRequestHandle ok = client.Get(server.Url("/ok"));
     ASSERT_TRUE(WaitUntil([&] { return ok.IsDone(); }));
+    EXPECT_EQ(HttpClient::RequestsInFlight(), 0);
     ok.Cancel();
     EXPECT_FALSE(ok.Failed());
     EXPECT_EQ(ok.Text(), "fine");
+    EXPECT_EQ(HttpClient::RequestsInFlight(), 0);
 }
 
 TEST(HttpClient, DroppedHandlesAndDestroyedClientsAreSafe) {
@@ -167,6 +171,7 @@ TEST(HttpClient, DroppedHandlesAndDestroyedClientsAreSafe) {
         kept = client->Get(server.Url("/hang"));
         ASSERT_TRUE(WaitUntil([&] { return server.Paths().size() == 3; }));
         EXPECT_FALSE(kept->IsDone());
+        EXPECT_EQ(HttpClient::RequestsInFlight(), 2);
     }
     // The client is gone with two requests in flight: both connections closed, the kept handle
     // reads as a finished network error.
@@ -175,6 +180,7 @@ TEST(HttpClient, DroppedHandlesAndDestroyedClientsAreSafe) {
     EXPECT_TRUE(kept->NetworkError());
     EXPECT_FALSE(kept->Error().empty());
     EXPECT_TRUE(kept->Text().empty());
+    EXPECT_EQ(HttpClient::RequestsInFlight(), 0);
 
     // A client that never sent anything shuts down cleanly too.
     { HttpClient idle; }
