@@ -81,6 +81,8 @@ void HouseAdNetwork::Start() {
     Show(bannerStrip, false);
     Show(interstitialPanel, false);
     Show(rewardedPanel, false);
+    // The first card's pictures are ready by the time its load is.
+    PaintNextCard();
 }
 
 double HouseAdNetwork::Now() const {
@@ -98,11 +100,31 @@ HouseAdLoad HouseAdNetwork::StartLoad() {
     return load;
 }
 
-const HouseAdCard* HouseAdNetwork::NextCard() {
-    if (cards.empty()) return nullptr;
-    const HouseAdCard& card = cards[nextCard_ % cards.size()];
+void HouseAdNetwork::PaintNextCard() {
+    if (nextPictures_.Started() || cards.empty()) return;
+    if (auto paint = cards[nextCard_ % cards.size()].paint) nextPictures_.Start(std::move(paint));
+}
+
+HouseAdNetwork::ShownCard HouseAdNetwork::NextCard() {
+    if (cards.empty()) return {};
+    ShownCard shown;
+    shown.card = &cards[nextCard_ % cards.size()];
+    PaintNextCard();
+    // Waits only when an ad comes up before its pictures are done (a load shorter than the
+    // painting).
+    if (std::optional<HouseAdPictures> pictures = nextPictures_.Take()) {
+        auto texture = [](Image image) {
+            if (!image.IsValid()) return TextureRef{};
+            auto t = std::make_shared<Texture>(std::move(image));
+            t->wrap = TextureWrap::Clamp;
+            return t;
+        };
+        shown.picture = texture(std::move(pictures->picture));
+        shown.topView = texture(std::move(pictures->topView));
+    }
     ++nextCard_;
-    return &card;
+    PaintNextCard();
+    return shown;
 }
 
 // --- Banner ----------------------------------------------------------------------------------
@@ -111,10 +133,10 @@ void HouseAdNetwork::ShowBanner() {
     if (bannerShown_) return;
     bannerShown_ = true;
     ++counts_.bannersShown;
-    if (const HouseAdCard* card = NextCard()) {
-        if (UiImage* picture = bannerPicture.Get()) picture->sprite = card->picture;
-        SetText(bannerTitle, card->title);
-        SetText(bannerLine, card->line);
+    if (ShownCard shown = NextCard(); shown.card) {
+        if (UiImage* picture = bannerPicture.Get()) picture->sprite = std::move(shown.picture);
+        SetText(bannerTitle, shown.card->title);
+        SetText(bannerLine, shown.card->line);
     }
     Show(bannerStrip, true);
     UpdateBannerSpace();
@@ -167,10 +189,10 @@ bool HouseAdNetwork::ShowInterstitial(std::function<void()> closed) {
     ++counts_.interstitialsShown;
     interstitialClosed_ = std::move(closed);
     BeginFullScreen(Showing::Interstitial);
-    if (const HouseAdCard* card = NextCard()) {
-        if (UiImage* picture = cardPicture.Get()) picture->sprite = card->picture;
-        SetText(cardTitle, card->title);
-        SetText(cardLine, card->line);
+    if (ShownCard shown = NextCard(); shown.card) {
+        if (UiImage* picture = cardPicture.Get()) picture->sprite = std::move(shown.picture);
+        SetText(cardTitle, shown.card->title);
+        SetText(cardLine, shown.card->line);
     }
     Show(interstitialPanel, true);
     AnimateInterstitial();
@@ -182,8 +204,8 @@ bool HouseAdNetwork::ShowRewardedVideo(VideoCallbacks callbacks) {
     ++counts_.rewardedStarted;
     video_ = std::move(callbacks);
     BeginFullScreen(Showing::Rewarded);
-    if (const HouseAdCard* card = NextCard())
-        if (UiImage* picture = clipPicture.Get()) picture->sprite = card->topView;
+    if (ShownCard shown = NextCard(); shown.card)
+        if (UiImage* picture = clipPicture.Get()) picture->sprite = std::move(shown.topView);
     Show(rewardedPanel, true);
     Show(skipBtn, true);
     Show(rewardedCloseBtn, false);

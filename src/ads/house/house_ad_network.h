@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/background_task.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
@@ -28,10 +29,18 @@ struct HouseAdLoad {
     bool HasFailed(double now) const { return started && !fills && now >= readyAt; }
 };
 
-/// What a house ad advertises: one of the game's cars or roads.
+/// A card's pictures, painted when the card comes up.
+struct HouseAdPictures {
+    Image picture;  ///< the banner's and the interstitial's picture
+    Image topView;  ///< the card's car seen from above, for the rewarded clip
+};
+
+/// What a house ad advertises: one of the game's cars or roads. Its pictures are painted only
+/// when it is next in turn (a picture is large, and most cards never show in a session).
 struct HouseAdCard {
-    TextureRef picture;
-    TextureRef topView;  ///< the card's car seen from above, for the rewarded clip
+    /// Paints the pictures; it runs away from the frame thread, so it must only read what it
+    /// captured by value.
+    std::function<HouseAdPictures()> paint;
     std::string title;
     std::string line;
 };
@@ -138,7 +147,14 @@ class HouseAdNetwork final : public BehaviourOf<HouseAdNetwork> {
 
   private:
     enum class Showing { None, Interstitial, Rewarded };
-    const HouseAdCard* NextCard();
+    /// The card whose turn it is, with its pictures.
+    struct ShownCard {
+        const HouseAdCard* card = nullptr;
+        TextureRef picture, topView;
+    };
+    ShownCard NextCard();
+    /// Starts painting the card after the last one shown, unless that is under way.
+    void PaintNextCard();
     void BeginFullScreen(Showing what);
     void EndFullScreen();
     void AnimateInterstitial();
@@ -153,6 +169,7 @@ class HouseAdNetwork final : public BehaviourOf<HouseAdNetwork> {
     bool bannerShown_ = false;
     bool pausedMusic_ = false;
     size_t nextCard_ = 0;
+    BackgroundTask<HouseAdPictures> nextPictures_;
     std::minstd_rand fillDraws_{20260101};
     HouseAdCounts counts_;
 };

@@ -26,17 +26,18 @@ constexpr float kBannerHeight = 112;
 constexpr Color kAdNavy = Color::Hex(0x141c2b);
 constexpr Color kRoadGrey = Color::Hex(0x4a4f57);
 
-TextureRef Picture(Image image) {
-    auto texture = std::make_shared<Texture>(std::move(image));
-    texture->wrap = TextureWrap::Clamp;
-    return texture;
-}
-
 std::string Upper(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
+}
+
+std::function<HouseAdPictures()> Pictures(Environment road, CarPaint paint) {
+    return [road, paint] {
+        return HouseAdPictures{PaintRoadCard(640, 400, road, paint),
+                               PaintCarFromAbove(120, 220, paint)};
+    };
 }
 
 // Cards of the catalogue's cars and of the roads, taking turns.
@@ -54,8 +55,7 @@ std::vector<HouseAdCard> BuildCards() {
         const CatalogueCar& car = cars[carIndex % cars.size()];
         ++carIndex;
         HouseAdCard carCard;
-        carCard.picture = Picture(PaintRoadCard(640, 400, roads[(i + 1) % 4], car.paint));
-        carCard.topView = Picture(PaintCarFromAbove(120, 220, car.paint));
+        carCard.paint = Pictures(roads[(i + 1) % 4], car.paint);
         carCard.title = "THE " + Upper(car.name);
         carCard.line = "Unlock it for " + std::to_string(car.price) +
                        " coins in the garage and make the highway yours.";
@@ -63,8 +63,7 @@ std::vector<HouseAdCard> BuildCards() {
 
         const CatalogueCar& driver = cars[(carIndex + 2) % cars.size()];
         HouseAdCard roadCard;
-        roadCard.picture = Picture(PaintRoadCard(640, 400, roads[i], driver.paint));
-        roadCard.topView = Picture(PaintCarFromAbove(120, 220, driver.paint));
+        roadCard.paint = Pictures(roads[i], driver.paint);
         roadCard.title = Upper(EnvironmentName(roads[i])) + " HIGHWAY";
         roadCard.line = roadLines[i];
         cards.push_back(std::move(roadCard));

@@ -44,8 +44,19 @@ void IconPainter::Blend(int x, int y, Color color, float coverage) {
     float a = color.a * coverage;
     if (a <= 0.0f) return;
     auto px = image_.Pixel(x, y);
+    // Rounds to the nearest byte; the value is never negative, so adding a half and cutting
+    // rounds as lround does, at a fraction of its cost (this runs for every painted pixel).
+    auto toByte = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
     if (erase_) {
-        px[3] = static_cast<uint8_t>(std::lround(px[3] * (1.0f - Clamp01(a))));
+        px[3] = static_cast<uint8_t>(px[3] * (1.0f - Clamp01(a)) + 0.5f);
+        return;
+    }
+    if (a >= 1.0f) {
+        // Fully covered by an opaque colour: nothing of what was there shows through.
+        px[0] = toByte(color.r);
+        px[1] = toByte(color.g);
+        px[2] = toByte(color.b);
+        px[3] = 255;
         return;
     }
     // Blend in premultiplied space so edges over transparency keep their colour.
@@ -53,7 +64,6 @@ void IconPainter::Blend(int x, int y, Color color, float coverage) {
     Color dst{px[0] / 255.0f * dstA, px[1] / 255.0f * dstA, px[2] / 255.0f * dstA, dstA};
     Color src = Premultiplied(color.WithAlpha(a));
     Color out = src + dst * (1.0f - a);
-    auto toByte = [](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
     if (out.a <= 0.0f) return;
     px[0] = toByte(out.r / out.a);
     px[1] = toByte(out.g / out.a);

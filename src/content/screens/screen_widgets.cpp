@@ -82,8 +82,12 @@ ButtonParts ScreenWidgets::Button(SceneObject& parent, std::string name, Vec2 an
     SceneObject& body = scene_.CreateObject("Body", &root);
     StretchRect(body, {-2 * ButtonLook::kMargin, -2 * ButtonLook::kMargin});
     UiImage& bodyImage = body.AddComponent<UiImage>();
-    bodyImage.sprite = std::make_shared<Texture>(PaintButton(look, base));
-    bodyImage.sprite->wrap = TextureWrap::Clamp;
+    TextureRef& picture = buttons_[{size.x, size.y, radius, base.r, base.g, base.b, base.a}];
+    if (!picture) {
+        picture = std::make_shared<Texture>(PaintButton(look, base));
+        picture->wrap = TextureWrap::Clamp;
+    }
+    bodyImage.sprite = picture;
 
     SceneObject& face = scene_.CreateObject("Face", &root);
     StretchRect(face, {look.edge * 2, look.edge * 2 + look.lip}, {0, look.lip * 0.5f});

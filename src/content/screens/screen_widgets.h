@@ -2,6 +2,7 @@
 // Building blocks of the gameplay screens' layout: anchored nodes, rounded boxes, outlined
 // labels, icons and glossy buttons, all made of the UI toolkit's parts.
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -84,6 +85,8 @@ class ScreenWidgets {
   private:
     Scene& scene_;
     std::map<Icon, TextureRef> icons_;
+    /// Button pictures by size, corner radius and colour: buttons that look alike share one.
+    std::map<std::array<float, 7>, TextureRef> buttons_;
     TextureRef ring_;
 };
 
