@@ -31,7 +31,8 @@ RequestHandler::RequestHandler(ScoreStore& store, std::vector<BoardCodes> boards
 void RequestHandler::Log(std::string line) const {
     // Refusals quote what the client sent, and a client with a wrong base address sends its
     // write code where something else belongs: every write code is masked before the line
-    // leaves. (The mask holds no code character, so masking cannot join a new code.)
+    // leaves. (The mask begins and ends with characters no code holds, so masking cannot join
+    // the text around it into a new code.)
     static constexpr std::string_view kMask = "(a write code)";
     for (const BoardCodes& board : boards_) {
         if (board.privateCode.empty()) continue;

@@ -86,6 +86,25 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndSignal, StopSignalTest,
                                     (info.param.headless ? "_Headless" : "_Windowed");
                          });
 
+TEST_F(ExitTest, StopSignalsRepeatedWhileStoppingDoNotCutTheExitShort) {
+    // Ctrl-C held down, or a supervisor that signals again: the first stops the game, the rest
+    // arrive while it saves, reports and tears down, and must not kill it.
+    for (const SignalCase c : {SignalCase{SIGINT, true}, SignalCase{SIGTERM, false}}) {
+        fs::remove(prefs());
+        fs::remove(report());
+        std::vector<std::string> environment;
+        if (!c.headless) environment.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+        lr::testing::LanerushProcess game(Args(c.headless), errors(), environment);
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(WaitUntilPlaying());
+        std::optional<int> status = game.WaitForExit(60s, c.signal);
+        ASSERT_TRUE(status.has_value())
+            << StopSignals::Name(c.signal) << " killed it: " << *ReadWholeFile(errors());
+        EXPECT_EQ(*status, 0) << *ReadWholeFile(errors());
+        EXPECT_TRUE(fs::exists(report()));
+    }
+}
+
 TEST_F(ExitTest, ReportThatCannotBeWrittenExitsNonZeroNamingIt) {
     fs::create_directories(report());  // the report path is a directory
     std::vector<std::string> args = Args(true);

@@ -58,18 +58,20 @@ class LanerushProcess {
     void Signal(int signal) const { kill(pid_, signal); }
 
     /// The exit status once the process ended by itself within `limit`; nullopt when it was
-    /// still running (it is then killed) or died of a signal.
-    std::optional<int> WaitForExit(std::chrono::seconds limit) {
+    /// still running (it is then killed) or died of a signal. A `repeatSignal` other than 0 is
+    /// sent to the process every millisecond meanwhile.
+    std::optional<int> WaitForExit(std::chrono::seconds limit, int repeatSignal = 0) {
         auto deadline = std::chrono::steady_clock::now() + limit;
         int status = 0;
         while (std::chrono::steady_clock::now() < deadline) {
+            if (repeatSignal != 0) kill(pid_, repeatSignal);
             pid_t done = waitpid(pid_, &status, WNOHANG);
             if (done == pid_) {
                 status_ = status;
                 if (WIFEXITED(status)) return WEXITSTATUS(status);
                 return std::nullopt;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(repeatSignal != 0 ? 1 : 20));
         }
         return std::nullopt;
     }

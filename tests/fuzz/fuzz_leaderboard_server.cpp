@@ -1,6 +1,7 @@
 // The leaderboard service's request handling, without sockets, on a real SQLite store. The
 // input is one request a line, "METHOD TARGET" (a line without a space is a GET of the whole
-// line); a first line "board=PRIVATE:PUBLIC" adds a board to the two fixed ones. Checked for
+// line); a first line "board=PRIVATE:PUBLIC" adds a board to the two fixed ones (when its write
+// code has 12 characters or more). Checked for
 // every request: only the expected statuses; a refusal stores nothing and logs one line; no log
 // line holds a write code; and every fetch lists exactly what a model of the accepted posts
 // holds (best per name, best first, ties in the order they were reached), in a form the game's
@@ -149,7 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     shared |= code == codes->privateCode || code == codes->publicCode;
                 }
             }
-            if (!shared) boards.push_back(*codes);
+            // A write code is a secret of many characters; a short one would match the log
+            // lines' own words.
+            if (!shared && codes->privateCode.size() >= 12) boards.push_back(*codes);
         } else if (error.empty()) {
             std::abort();
         }

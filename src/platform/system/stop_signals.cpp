@@ -28,6 +28,9 @@ StopSignals::StopSignals() {
 }
 
 StopSignals::~StopSignals() {
+    // Once a stop was asked the process is on its way out: the handlers stay, so that a second
+    // signal cannot kill it while it saves, reports and tears down.
+    if (received != 0) return;
     for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
 }
 
