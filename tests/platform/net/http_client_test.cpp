@@ -171,7 +171,8 @@ TEST(HttpClient, DroppedHandlesAndDestroyedClientsAreSafe) {
         kept = client->Get(server.Url("/hang"));
         ASSERT_TRUE(WaitUntil([&] { return server.Paths().size() == 3; }));
         EXPECT_FALSE(kept->IsDone());
-        EXPECT_EQ(HttpClient::RequestsInFlight(), 2);
+        // The server has read all three, but the answer to /post may still be on its way.
+        EXPECT_TRUE(WaitUntil([] { return HttpClient::RequestsInFlight() == 2; }));
     }
     // The client is gone with two requests in flight: both connections closed, the kept handle
     // reads as a finished network error.
