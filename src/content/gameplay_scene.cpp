@@ -93,6 +93,35 @@ void DressFirstSegment(Scene& scene, const RoadTemplates& t, SceneObject& firstP
     scene.Instantiate(*t.rightLamp).SetPosition(at + Vec3(kGroundOffset + kLampStep, 0, 0));
 }
 
+void DrawPiece(Scene& scene, SceneObject& parent, const char* name, Vec3 at, const MeshRef& mesh,
+               const MaterialRef& material) {
+    SceneObject& piece = scene.CreateObject(name, &parent);
+    piece.SetLocalPosition(at);
+    piece.AddComponent<MeshHolder>(mesh);
+    piece.AddComponent<Renderer>(material);
+}
+
+// One segment's worth of road, rails and fields behind the start. On a tall screen the camera
+// sees past the first segment's start while the car waits there; this is only scenery: no
+// volumes, no tag, so the recycler and the road streaming never see it.
+void LayApron(Scene& scene, const GameplayAssets& assets, SceneObject& firstPath) {
+    SceneObject& apron = scene.CreateObject("Apron");
+    apron.SetPosition(firstPath.Position() - Vec3(0, 0, kSegmentLength));
+    DrawPiece(scene, apron, "Road", {}, assets.roadSurface, assets.road);
+    for (int lane = 0; lane < kLaneCount; ++lane)
+        DrawPiece(scene, apron, "Lane", {LaneCenterX(lane), 0, kSegmentLength * 0.5f},
+                  assets.laneStrip, assets.road);
+    for (float side : {-1.0f, 1.0f}) {
+        DrawPiece(scene, apron, "Rail", {side * kRailX, 0, 0}, assets.guardRail,
+                  assets.vertexColor);
+        DrawPiece(scene, apron, "Field", {side * kGroundOffset, 0, 0}, assets.groundPlane,
+                  assets.ground);
+        int s = side < 0 ? 0 : 1;
+        DrawPiece(scene, apron, "Props", {side * kGroundOffset, 0, 0}, assets.props[0][s][1],
+                  assets.vertexColor);
+    }
+}
+
 SceneObject& AddEffect(Scene& scene, SceneObject& car, const char* name, Vec3 at) {
     SceneObject& effect = scene.CreateObject(name, &car);
     effect.SetLocalPosition(at);
@@ -184,6 +213,7 @@ void BuildGameplayScene(Scene& scene, const GameContent& content) {
     firstPath.SetName("FirstPath");
     firstPath.SetPosition({0, 0, 0});
     DressFirstSegment(scene, templates, firstPath);
+    LayApron(scene, assets, firstPath);
 
     BuildPlayerCar(scene);
     BuildCamera(scene);

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ads/ad_manager.h"
 #include "ads/banner_space.h"
@@ -17,6 +20,7 @@
 #include "core/game_manager.h"
 #include "platform/audio/recording_audio_device.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics_system.h"
 #include "platform/storage/preference_store.h"
 #include "platform/system/log.h"
@@ -216,23 +220,55 @@ TEST_F(AdsInGameplay, EveryThirdGameOverShowsAnInterstitialClosableAfterTwoSecon
     EXPECT_EQ(Game().GameState(), GameState::Playing);
 }
 
-// Every button and label of `object` and beneath it that is shown ends above `bottom`
-// (screen pixels from the top).
-void ExpectAbove(const SceneObject& object, float bottom) {
+// What of a screen is on show: the buttons and labels under `object` that are active and not
+// faded out (the settings row while the services row shows), with their boxes in screen pixels.
+struct ShownElement {
+    std::string name;
+    Rect box;
+    bool button;
+};
+void CollectShown(const SceneObject& object, std::vector<ShownElement>& out) {
     if (!object.ActiveInHierarchy()) return;
     UiRect* rect = object.GetComponent<UiRect>();
     std::optional<UiLayout> layout = rect ? rect->CurrentLayout() : std::nullopt;
-    // A group faded out (the settings row while the services row shows) is not on screen.
-    if (!layout || layout->alpha <= 0) return;
-    if (object.GetComponent<UiButton>() || object.GetComponent<UiText>()) {
-        EXPECT_LE(rect->ScreenRect().max.y, bottom + 0.5f) << object.Name();
+    if (rect && (!layout || layout->alpha <= 0)) return;
+    bool button = object.GetComponent<UiButton>() != nullptr;
+    if (button || object.GetComponent<UiText>()) {
+        std::string name = object.Name();
+        if (const SceneObject* parent = object.Parent()) name = parent->Name() + "/" + name;
+        out.push_back({name, rect->ScreenRect(), button});
     }
-    for (const SceneObject* child : object.Children()) ExpectAbove(*child, bottom);
+    for (const SceneObject* child : object.Children()) CollectShown(*child, out);
 }
 
-TEST_F(AdsInGameplay, ReviveAndMenuButtonsStayAboveTheBanner) {
-    for (Vec2 size : {Vec2{720, 1280}, Vec2{1280, 720}, Vec2{1080, 2400}}) {
-        SCOPED_TRACE(size.x);
+// The layout rules every screen keeps: whatever is shown lies inside the window, a margin
+// clear of its sides and top, and above the ad banner; no two buttons share a pixel, so a tap
+// always lands on the one the player aimed at.
+void ExpectLaidOut(const SceneObject& screen, Vec2 window, float bannerTop, float margin) {
+    std::vector<ShownElement> shown;
+    CollectShown(screen, shown);
+    EXPECT_FALSE(shown.empty()) << screen.Name();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const ShownElement& e = shown[i];
+        EXPECT_GE(e.box.min.x, margin - 0.5f) << e.name;
+        EXPECT_LE(e.box.max.x, window.x - margin + 0.5f) << e.name;
+        EXPECT_GE(e.box.min.y, margin - 0.5f) << e.name;
+        EXPECT_LE(e.box.max.y, bannerTop + 0.5f) << e.name;
+        if (!e.button) continue;
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const ShownElement& o = shown[j];
+            if (!o.button) continue;
+            bool apart = e.box.max.x <= o.box.min.x + 0.5f || o.box.max.x <= e.box.min.x + 0.5f ||
+                         e.box.max.y <= o.box.min.y + 0.5f || o.box.max.y <= e.box.min.y + 0.5f;
+            EXPECT_TRUE(apart) << e.name << " overlaps " << o.name;
+        }
+    }
+}
+
+TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) {
+    // Phone-like portrait and landscape, and a tall and a wide phone.
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1280, 720}, Vec2{1080, 2400}, Vec2{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
         TearDown();
         SetUp();
         Start();
@@ -241,18 +277,44 @@ TEST_F(AdsInGameplay, ReviveAndMenuButtonsStayAboveTheBanner) {
         ASSERT_TRUE(Network().IsBannerShown());
         const float bannerTop = size.y - BannerSpace::BottomPixels();
         ASSERT_LT(bannerTop, size.y);
+        // A margin of a finger's edge: 8 px on a 720 px wide screen.
+        const float margin = 8.0f * std::min(size.x, size.y) / 720.0f;
+        Scene& scene = engine_->GetScene();
+        auto check = [&](const char* panel) {
+            SCOPED_TRACE(panel);
+            SceneObject* screen = scene.Find(panel);
+            ASSERT_NE(screen, nullptr);
+            ExpectLaidOut(*screen, size, bannerTop, margin);
+        };
+
+        check("GameOverUI");  // the home screen
+        Tap("SettingBtn");
+        Seconds(1);
+        check("GameOverUI");  // its settings row
+        Tap("BackBtn");
+        Seconds(1);
         Tap("PlayBtn");
         Seconds(1);
+        check("GameplayUI");
+        engine_->GetInput().FeedKey(Key::Escape, true);
+        Seconds(0);
+        engine_->GetInput().FeedKey(Key::Escape, false);
+        Seconds(0.5f);
+        check("PauseUI");
+        Tap("ResumeBtn");
+        Seconds(0.5f);
         Player().TakeDamage(1000);
         Seconds(0.8f);
-        SceneObject* revive = engine_->GetScene().Find("ReviveUI");
-        ASSERT_NE(revive, nullptr);
-        ExpectAbove(*revive, bannerTop);
+        check("ReviveUI");
         Tap("SkipBtn");
         Seconds(1.1f);
-        SceneObject* menu = engine_->GetScene().Find("GameOverUI");
-        ASSERT_NE(menu, nullptr);
-        ExpectAbove(*menu, bannerTop);
+        check("GameOverUI");  // the game-over screen
+        Tap("UpgradeBtn");
+        Seconds(1);
+        check("UpgradeScreens");
+        ASSERT_TRUE(engine_->LoadSceneNow("Character"));
+        Seconds(1);
+        check("CharacterScreens");
     }
 }
 

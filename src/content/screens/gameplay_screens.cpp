@@ -23,6 +23,7 @@
 #include "platform/ui/ui_animator.h"
 #include "screens/banner_inset.h"
 #include "screens/hud_controller.h"
+#include "screens/landscape_layout.h"
 #include "screens/menu_controller.h"
 #include "screens/picture_fitter.h"
 #include "screens/revive_controller.h"
@@ -45,19 +46,28 @@ constexpr float kRoundButton = 92;
 constexpr float kCaptionDrop = 18;
 constexpr float kCaptionHeight = 32;
 constexpr float kRoundGap = 16;
+// The settings row's round buttons: fewer, so larger.
+constexpr float kSettingButton = 100;
 constexpr Vec2 kGroupHidden{0, -220};
 // The crash picture on the game-over screen: a portrait screenshot is fitted into the narrow
 // box, a landscape one (wide window) may use the room beside the button column.
-constexpr Vec2 kPictureBox{292, 520};
-constexpr Vec2 kPictureFitBox{560, 520};
+constexpr Vec2 kPictureBox{292, 480};
+constexpr Vec2 kPictureFitBox{560, 480};
 // The revive offer sits low: the burning wreck lands in the middle of the screen and stays in
 // sight between the title and the countdown.
 constexpr Vec2 kReviveRing{0, -140};
+// Where the offer goes in a wide window (the skip button mirrors the ring) and how much larger.
+constexpr Vec2 kWideReviveTitle{0, 400};
+constexpr Vec2 kWideReviveRing{470, -60};
+constexpr float kWideReviveScale = 1.25f;
 // How bright the road stays behind the revive offer and behind the home / game-over panel.
 constexpr float kReviveBrightness = 0.42f;
 constexpr float kMenuBrightness = 0.62f;
 // Seconds between the restart press and the reload, so the button's click is heard.
 constexpr float kRestartDelay = 0.2f;
+// A wide window is as tall as the portrait layout but has room to the sides: the button rows
+// grow by this much there, so their icons and captions stay as large as on a phone held upright.
+constexpr float kWideRowScale = 1.5f;
 
 /// The one keyframe of a group's slide: where it ends, how opaque, and how it gets there.
 UiKeyframe GroupKey(float time, Vec2 position, float alpha, Ease ease) {
@@ -95,11 +105,15 @@ class Builder {
         return ButtonHandler(ui_, &UIManager::PlayButtonSound)
             .Then(ButtonHandler(owner, handler, std::forward<Args>(args)...));
     }
-    void ServicesGroup(SceneObject& panel);
-    void SettingsGroup(SceneObject& panel);
+    SceneObject& RowSlot(SceneObject& panel, std::string name, LandscapeLayout& wide);
+    void ServicesGroup(SceneObject& panel, LandscapeLayout& wide);
+    void SettingsGroup(SceneObject& panel, LandscapeLayout& wide);
+    /// A short caption under a round button `buttonSize` units across.
+    void Caption(SceneObject& button, float buttonSize, const char* text);
     void SwitchFaces(SceneObject& row, std::string slotName, std::string handlerName,
                      void (MenuController::*handler)(), Icon onIcon, Icon offIcon, Color onColor,
-                     Handle<SceneObject>& onFace, Handle<SceneObject>& offFace);
+                     const char* caption, Handle<SceneObject>& onFace,
+                     Handle<SceneObject>& offFace);
 
     Scene& scene_;
     SceneObject& canvas_;
@@ -166,8 +180,8 @@ void Builder::Revive() {
     revive_.reviveUI = &panel;
     panel.AddComponent<SceneDimmer>(kReviveBrightness);
 
-    kit_.Label(panel, "Title", kCentre, {0, 300}, {660, 120}, "CONTINUE?",
-               {.size = 88, .color = kYellow, .outline = 6});
+    UiText& title = kit_.Label(panel, "Title", kCentre, {0, 300}, {660, 120}, "CONTINUE?",
+                               {.size = 88, .color = kYellow, .outline = 6});
 
     SceneObject& ring = kit_.Node(panel, "Countdown", kCentre, kReviveRing, {340, 340});
     UiImage& track = ring.AddComponent<UiImage>(Color::White().WithAlpha(0.18f));
@@ -187,14 +201,25 @@ void Builder::Revive() {
     kit_.Label(revive.content, "Label", kCentre, {0, -52}, {210, 56}, "REVIVE",
                {.size = 42, .outline = 3});
 
-    kit_.Label(panel, "Hint", kCentre, {0, kReviveRing.y - 215}, {660, 50},
-               "Watch a video to keep driving", {.size = 32, .outline = 2});
+    UiText& hint = kit_.Label(panel, "Hint", kCentre, {0, kReviveRing.y - 215}, {660, 50},
+                              "Watch a video to keep driving", {.size = 32, .outline = 2});
 
     ButtonParts skip = kit_.Button(panel, "SkipBtn", kCentre, {0, kReviveRing.y - 330}, {280, 100},
                                    kRed, 50, Click(revive_, &ReviveController::SkipBtn));
     kit_.Label(skip.content, "Label", kCentre, {-24, 0}, {150, 70}, "SKIP",
                {.size = 46, .outline = 3});
     kit_.IconImage(skip.content, Icon::Skip, kCentre, {78, 0}, 46);
+
+    // In a wide window the offer opens to both sides of the wreck: the revive ring on the right,
+    // skip on the left, both larger, and the burning car stays in the clear between them.
+    LandscapeLayout& wide = panel.AddComponent<LandscapeLayout>();
+    wide.Add(*title.Object().GetComponent<UiRect>(), kWideReviveTitle, 1.2f);
+    for (SceneObject* o : {&ring, &revive.root})
+        wide.Add(*o->GetComponent<UiRect>(), kWideReviveRing, kWideReviveScale);
+    wide.Add(*hint.Object().GetComponent<UiRect>(),
+             {kWideReviveRing.x, kWideReviveRing.y - 215 * kWideReviveScale}, 1.2f);
+    wide.Add(*skip.root.GetComponent<UiRect>(), {-kWideReviveRing.x, kWideReviveRing.y},
+             kWideReviveScale);
     panel.SetActive(false);
 }
 
@@ -211,7 +236,7 @@ void Builder::Menu() {
         kGroupShown.y - kRoundButton * 0.5f - kCaptionDrop - kCaptionHeight * 0.5f - 10;
 
     // Title with its tagline (the tagline is part of the title and hides with it).
-    UiText& title = kit_.Label(panel, "GameNameTxt", kCentre, {0, 390}, {700, 170}, "Lanerush",
+    UiText& title = kit_.Label(panel, "GameNameTxt", kCentre, {0, 390}, {640, 170}, "Lanerush",
                                {.size = 136, .color = kYellow, .outline = 8});
     title.Object().SetLocalEulerAngles({0, 0, 4});
     menu_.gameNameTxt = &title;
@@ -223,7 +248,7 @@ void Builder::Menu() {
                     {.size = 58, .color = kYellow, .outline = 5});
 
     // The crash picture in a tilted photo frame drawn over its edges.
-    SceneObject& shot = kit_.Node(panel, "ShareImage", kCentre, {0, 130}, kPictureBox);
+    SceneObject& shot = kit_.Node(panel, "ShareImage", kCentre, {0, 150}, kPictureBox);
     shot.SetLocalEulerAngles({0, 0, -3});
     UiPicture& picture = shot.AddComponent<UiPicture>();
     picture.cornerRadius = 12;
@@ -235,21 +260,21 @@ void Builder::Menu() {
     frameImage.sprite = std::make_shared<Texture>(PaintPhotoFrame(128, 12, 14, 24));
     frameImage.sliceBorder = {40, 40, 40, 40};
 
-    ButtonParts play = kit_.Button(panel, "PlayBtn", kCentre, {0, 30}, {400, 150}, kGreen, 75,
+    ButtonParts play = kit_.Button(panel, "PlayBtn", kCentre, {0, 10}, {400, 150}, kGreen, 75,
                                    Click(menu_, &MenuController::PlayBtn));
     kit_.IconImage(play.content, Icon::Play, kCentre, {-105, 0}, 86);
     kit_.Label(play.content, "Label", kCentre, {40, 0}, {230, 100}, "PLAY",
                {.size = 76, .outline = 4});
     menu_.playBtn = &play.root;
 
-    ButtonParts restart = kit_.Button(panel, "RestartBtn", kCentre, {0, -225}, {420, 126}, kGreen,
+    ButtonParts restart = kit_.Button(panel, "RestartBtn", kCentre, {0, -190}, {420, 126}, kGreen,
                                       63, Click(menu_, &MenuController::RestartBtn, kRestartDelay));
     kit_.IconImage(restart.content, Icon::Restart, kCentre, {-140, 0}, 70);
     kit_.Label(restart.content, "Label", kCentre, {35, 0}, {270, 90}, "RESTART",
                {.size = 56, .outline = 4});
     menu_.restartBtn = &restart.root;
 
-    SceneObject& rewards = kit_.Node(panel, "RewardRow", kCentre, {0, -375}, {600, 100});
+    SceneObject& rewards = kit_.Node(panel, "RewardRow", kCentre, {0, -335}, {600, 100});
     rewards.AddComponent<RowLayout>(24.0f);
     ButtonParts daily = kit_.Button(rewards, "DailyRewardBtn", kCentre, {-147, 0}, {270, 100},
                                     kOrange, 50, Click(menu_, &MenuController::DailyRewardBtn));
@@ -265,12 +290,24 @@ void Builder::Menu() {
                {.size = 42, .outline = 3});
     menu_.freeCoinsBtn = &free.root;
 
-    ServicesGroup(panel);
-    SettingsGroup(panel);
+    // In a wide window the play button and the button rows grow into the room beside them.
+    LandscapeLayout& wide = panel.AddComponent<LandscapeLayout>();
+    wide.Add(*play.root.GetComponent<UiRect>(), {0, -10}, 1.2f);
+    ServicesGroup(panel, wide);
+    SettingsGroup(panel, wide);
 }
 
-void Builder::ServicesGroup(SceneObject& panel) {
-    SceneObject& group = kit_.Node(panel, "ServicesGroup", kBottom, kGroupShown, {700, 104});
+SceneObject& Builder::RowSlot(SceneObject& panel, std::string name, LandscapeLayout& wide) {
+    // The slot sits on the bottom edge and the row's slide moves the row inside it, so the
+    // wide window's scale grows the row and its height above the edge together.
+    SceneObject& slot = kit_.Node(panel, std::move(name), kBottom, {0, 0}, {700, 0});
+    wide.Add(*slot.GetComponent<UiRect>(), {0, 0}, kWideRowScale);
+    return slot;
+}
+
+void Builder::ServicesGroup(SceneObject& panel, LandscapeLayout& wide) {
+    SceneObject& slot = RowSlot(panel, "ServicesSlot", wide);
+    SceneObject& group = kit_.Node(slot, "ServicesGroup", kBottom, kGroupShown, {700, 104});
     group.AddComponent<RowLayout>(kRoundGap);
     struct Entry {
         const char* name;
@@ -292,8 +329,7 @@ void Builder::ServicesGroup(SceneObject& panel) {
     for (const Entry& e : entries) {
         ButtonParts b = kit_.RoundIconButton(group, e.name, kCentre, {x, 0}, kRoundButton, e.color,
                                              e.icon, Click(menu_, e.handler));
-        kit_.Label(b.root, "Caption", kCentre, {0, -kRoundButton * 0.5f - kCaptionDrop},
-                   {120, kCaptionHeight}, e.label, {.size = 24, .outline = 3});
+        Caption(b.root, kRoundButton, e.label);
         if (e.handler == &MenuController::NativeShareBtn) menu_.shareBtn = &b.root;
         x += kRoundButton + kRoundGap;
     }
@@ -303,31 +339,42 @@ void Builder::ServicesGroup(SceneObject& panel) {
     menu_.servicesAnim = &anim;
 }
 
-void Builder::SwitchFaces(SceneObject& row, std::string slotName, std::string handlerName,
-                          void (MenuController::*handler)(), Icon onIcon, Icon offIcon,
-                          Color onColor, Handle<SceneObject>& onFace,
-                          Handle<SceneObject>& offFace) {
-    // Both faces share one slot of the row; only one of them is shown at a time.
-    SceneObject& slot = kit_.Node(row, std::move(slotName), kCentre, {0, 0}, {110, 110});
-    onFace = &kit_.RoundIconButton(slot, handlerName, kCentre, {0, 0}, 110, onColor, onIcon,
-                                   Click(menu_, handler))
-                  .root;
-    offFace = &kit_.RoundIconButton(slot, handlerName, kCentre, {0, 0}, 110, kGrey, offIcon,
-                                    Click(menu_, handler))
-                   .root;
-    offFace->SetActive(false);
+void Builder::Caption(SceneObject& button, float buttonSize, const char* text) {
+    kit_.Label(button, "Caption", kCentre, {0, -buttonSize * 0.5f - kCaptionDrop},
+               {120, kCaptionHeight}, text, {.size = 24, .outline = 3});
 }
 
-void Builder::SettingsGroup(SceneObject& panel) {
-    SceneObject& group = kit_.Node(panel, "SettingsGroup", kBottom, kGroupHidden, {700, 110});
+void Builder::SwitchFaces(SceneObject& row, std::string slotName, std::string handlerName,
+                          void (MenuController::*handler)(), Icon onIcon, Icon offIcon,
+                          Color onColor, const char* caption, Handle<SceneObject>& onFace,
+                          Handle<SceneObject>& offFace) {
+    // Both faces share one slot of the row; only one of them is shown at a time, under the
+    // slot's one caption.
+    SceneObject& slot =
+        kit_.Node(row, std::move(slotName), kCentre, {0, 0}, {kSettingButton, kSettingButton});
+    onFace = &kit_.RoundIconButton(slot, handlerName, kCentre, {0, 0}, kSettingButton, onColor,
+                                   onIcon, Click(menu_, handler))
+                  .root;
+    offFace = &kit_.RoundIconButton(slot, handlerName, kCentre, {0, 0}, kSettingButton, kGrey,
+                                    offIcon, Click(menu_, handler))
+                   .root;
+    offFace->SetActive(false);
+    Caption(slot, kSettingButton, caption);
+}
+
+void Builder::SettingsGroup(SceneObject& panel, LandscapeLayout& wide) {
+    SceneObject& slot = RowSlot(panel, "SettingsSlot", wide);
+    SceneObject& group = kit_.Node(slot, "SettingsGroup", kBottom, kGroupHidden, {700, 110});
     group.GetComponent<UiRect>()->alpha = 0;
     group.AddComponent<RowLayout>(30.0f);
     SwitchFaces(group, "SoundSwitch", "ToggleSound", &MenuController::ToggleSound, Icon::SoundOn,
-                Icon::SoundOff, kBlue, menu_.soundOnBtn, menu_.soundOffBtn);
+                Icon::SoundOff, kBlue, "SOUND", menu_.soundOnBtn, menu_.soundOffBtn);
     SwitchFaces(group, "MusicSwitch", "ToggleMusic", &MenuController::ToggleMusic, Icon::MusicOn,
-                Icon::MusicOff, kPurple, menu_.musicOnBtn, menu_.musicOffBtn);
-    kit_.RoundIconButton(group, "BackBtn", kCentre, {140, 0}, 110, kRed, Icon::Back,
-                         Click(menu_, &MenuController::BackBtn));
+                Icon::MusicOff, kPurple, "MUSIC", menu_.musicOnBtn, menu_.musicOffBtn);
+    ButtonParts back =
+        kit_.RoundIconButton(group, "BackBtn", kCentre, {140, 0}, kSettingButton, kRed, Icon::Back,
+                             Click(menu_, &MenuController::BackBtn));
+    Caption(back.root, kSettingButton, "BACK");
     UiAnimator& anim = group.AddComponent<UiAnimator>();
     anim.AddState({menu_.settingBtns_Show, {GroupKey(0.35f, kGroupShown, 1.0f, Ease::OutBack)}});
     anim.AddState({menu_.settingBtns_Hide, {GroupKey(0.25f, kGroupHidden, 0.0f, Ease::InQuad)}});

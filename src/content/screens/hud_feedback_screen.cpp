@@ -45,15 +45,16 @@ void BuildHudFeedback(ScreenWidgets& kit, SceneObject& canvas, UIManager& ui) {
 
     // The first run's hint: a pill low on the screen with an arrow towards each half.
     SteerHintController& hint = canvas.AddComponent<SteerHintController>();
-    UiImage& pill = kit.Box(*panel, "SteerHint", kCentre, {0, -300}, {600, 150}, kPanel, 40);
-    kit.Label(pill.Object(), "Title", kCentre, {0, 30}, {560, 56}, "HOLD LEFT OR RIGHT",
+    // The arrows sit in the pill's ends, clear of the words between them.
+    UiImage& pill = kit.Box(*panel, "SteerHint", kCentre, {0, -300}, {660, 150}, kPanel, 40);
+    kit.Label(pill.Object(), "Title", kCentre, {0, 30}, {480, 56}, "HOLD LEFT OR RIGHT",
               {.size = 40, .color = kYellow, .outline = 3});
-    kit.Label(pill.Object(), "Body", kCentre, {0, -30}, {560, 48}, "to steer",
+    kit.Label(pill.Object(), "Body", kCentre, {0, -30}, {480, 48}, "to steer",
               {.size = 34, .outline = 3});
-    kit.IconImage(pill.Object(), Icon::Play, kCentre, {240, -2}, 64)
+    kit.IconImage(pill.Object(), Icon::Play, kCentre, {282, -2}, 56)
         .Object()
         .SetLocalEulerAngles({0, 0, 0});
-    kit.IconImage(pill.Object(), Icon::Play, kCentre, {-240, -2}, 64)
+    kit.IconImage(pill.Object(), Icon::Play, kCentre, {-282, -2}, 56)
         .Object()
         .SetLocalEulerAngles({0, 0, 180});
     hint.hintUI = &pill.Object();

@@ -24,7 +24,8 @@ using namespace screen_colors;
 constexpr Vec2 kWindowSize{660, 1060};
 constexpr Vec2 kListSize{600, 780};
 constexpr float kRowHeight = 78;
-constexpr Color kWindow = Color::Hex(0x1d2a3d, 0.96f);
+// Opaque: the menu's title and buttons must not show through the board.
+constexpr Color kWindow = Color::Hex(0x1d2a3d);
 constexpr Color kRow = Color::Hex(0xf3f6fb);
 constexpr Color kWell = Color::Hex(0x0f1724, 0.85f);
 constexpr float kSceneBrightness = 0.4f;

@@ -6,6 +6,8 @@
 #include "platform/render/scene_dimmer.h"
 #include "platform/ui/button_handler.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "screens/landscape_layout.h"
 #include "screens/pause_controller.h"
 #include "screens/ui_manager.h"
 
@@ -17,6 +19,7 @@ using namespace screen_anchors;
 using namespace screen_colors;
 
 constexpr float kPausedBrightness = 0.4f;
+constexpr float kWideScale = 1.3f;
 
 }  // namespace
 
@@ -34,15 +37,21 @@ void BuildPauseScreen(ScreenWidgets& kit, SceneObject& canvas, SceneObject& hud,
     panel.GetComponent<UiRect>()->blocksInput = true;
     panel.AddComponent<SceneDimmer>(kPausedBrightness);
     pause.pauseUI = &panel;
-    kit.Label(panel, "Title", kCentre, {0, 190}, {660, 130}, "PAUSED",
-              {.size = 100, .color = kYellow, .outline = 6});
+    UiText& title = kit.Label(panel, "Title", kCentre, {0, 190}, {660, 130}, "PAUSED",
+                              {.size = 100, .color = kYellow, .outline = 6});
     ButtonParts resume = kit.Button(panel, "ResumeBtn", kCentre, {0, -10}, {420, 140}, kGreen, 70,
                                     click(&PauseController::ResumeBtn));
     kit.IconImage(resume.content, Icon::Play, kCentre, {-135, 0}, 76);
     kit.Label(resume.content, "Label", kCentre, {40, 0}, {260, 96}, "RESUME",
               {.size = 60, .outline = 4});
-    kit.Label(panel, "Hint", kCentre, {0, -140}, {660, 50}, "The road waits for you",
-              {.size = 32, .outline = 2});
+    UiText& hint = kit.Label(panel, "Hint", kCentre, {0, -140}, {660, 50}, "The road waits for you",
+                             {.size = 32, .outline = 2});
+
+    // A wide window has the room to show the panel larger.
+    LandscapeLayout& wide = panel.AddComponent<LandscapeLayout>();
+    wide.Add(*title.Object().GetComponent<UiRect>(), {0, 250}, kWideScale);
+    wide.Add(*resume.root.GetComponent<UiRect>(), {0, -10}, kWideScale);
+    wide.Add(*hint.Object().GetComponent<UiRect>(), {0, -200}, kWideScale);
     panel.SetActive(false);
 }
 

@@ -46,7 +46,7 @@ void FadeInOnShow(SceneObject* panel) {
 }
 
 void HomeCard(ScreenWidgets& kit, SceneObject& panel, RunSummaryController& summary) {
-    SceneObject& card = kit.Node(panel, "HomeInfo", kCentre, {0, 165}, {660, 140});
+    SceneObject& card = kit.Node(panel, "HomeInfo", kCentre, {0, 175}, {660, 140});
     summary.homeInfo = &card;
     UiImage& coins = kit.Box(card, "CoinsPill", kCentre, {-160, 30}, {270, 64}, kPanel, 32);
     kit.IconImage(coins.Object(), Icon::Coin, kCentre, {-112, 0}, 70);
@@ -61,13 +61,13 @@ void HomeCard(ScreenWidgets& kit, SceneObject& panel, RunSummaryController& summ
 
 void GameOverScore(ScreenWidgets& kit, SceneObject& panel, MenuController& menu,
                    RunSummaryController& summary) {
-    summary.runScoreTxt = &kit.Label(panel, "RunScoreTxt", kCentre, {0, 548}, {660, 110},
+    summary.runScoreTxt = &kit.Label(panel, "RunScoreTxt", kCentre, {0, 520}, {660, 110},
                                      "00:00:00", {.size = 96, .outline = 6});
     if (UiText* best = menu.bestScoreTxt.Get()) {
         best->fontSize = 44;
-        best->Object().GetComponent<UiRect>()->anchoredPosition = {0, 462};
+        best->Object().GetComponent<UiRect>()->anchoredPosition = {0, 440};
     }
-    UiImage& badge = kit.Box(panel, "NewBestBadge", kCentre, {205, 404}, {210, 66}, kRed, 33);
+    UiImage& badge = kit.Box(panel, "NewBestBadge", kCentre, {220, 372}, {210, 66}, kRed, 33);
     badge.Object().SetLocalEulerAngles({0, 0, 8});
     kit.Label(badge.Object(), "Label", kCentre, {0, 0}, {196, 56}, "NEW BEST!",
               {.size = 34, .outline = 3});
@@ -77,7 +77,8 @@ void GameOverScore(ScreenWidgets& kit, SceneObject& panel, MenuController& menu,
 /// In a wide window the crash picture grows on the left and the score, best and buttons stand
 /// beside it on the right, larger than the portrait card shrunk to the window's height.
 void WideGameOver(SceneObject& panel, MenuController& menu, RunSummaryController& summary) {
-    LandscapeLayout& wide = panel.AddComponent<LandscapeLayout>();
+    LandscapeLayout* layout = panel.GetComponent<LandscapeLayout>();
+    LandscapeLayout& wide = layout ? *layout : panel.AddComponent<LandscapeLayout>();
     auto place = [&](SceneObject* o, Vec2 position, float scale) {
         if (UiRect* rect = o ? o->GetComponent<UiRect>() : nullptr)
             wide.Add(*rect, position, scale);
@@ -87,9 +88,9 @@ void WideGameOver(SceneObject& panel, MenuController& menu, RunSummaryController
         return c ? &c->Object() : nullptr;
     };
     place(objectOf(menu.shareImage), {-430, 60}, 1.45f);
-    place(objectOf(summary.runScoreTxt), {470, 420}, 1.5f);
-    place(objectOf(menu.bestScoreTxt), {470, 300}, 1.5f);
-    place(summary.newBestBadge.Get(), {800, 560}, 1.3f);
+    place(objectOf(summary.runScoreTxt), {470, 405}, 1.5f);
+    place(objectOf(menu.bestScoreTxt), {470, 280}, 1.5f);
+    place(summary.newBestBadge.Get(), {800, 525}, 1.3f);
     place(menu.restartBtn.Get(), {470, 90}, 1.45f);
     if (SceneObject* free = menu.freeCoinsBtn.Get()) place(free->Parent(), {470, -130}, 1.35f);
 }
@@ -103,11 +104,13 @@ void BuildRunSummary(ScreenWidgets& kit, SceneObject& canvas, UIManager& ui) {
     summary.gameOverDim = &dim;
 
     if (MenuController* menu = ui.menu.Get(); menu && menu->gameOverUI) {
-        SceneObject& panel = *menu->gameOverUI;
+        // Laid out with the rest of the menu, clear of the ad banner.
+        SceneObject* above = menu->gameOverUI->FindChild("AboveBanner");
+        SceneObject& panel = above ? *above : *menu->gameOverUI;
         HomeCard(kit, panel, summary);
         GameOverScore(kit, panel, *menu, summary);
         WideGameOver(panel, *menu, summary);
-        FadeInOnShow(&panel);
+        FadeInOnShow(menu->gameOverUI.Get());
     }
     if (HudController* hud = ui.hud.Get()) FadeInOnShow(hud->gameplayUI.Get());
     if (ReviveController* revive = ui.revive.Get()) FadeInOnShow(revive->reviveUI.Get());
