@@ -53,7 +53,9 @@ RewardedCoinsController& BuildCoinRewardPanel(ScreenWidgets& kit, SceneObject& c
     kit.IconImage(content, Icon::Coin, kCentre, {0, 170}, 260);
 
     // The running count, in a dark pill with a small coin at its left end.
-    UiImage& pill = kit.Box(content, "CountPanel", kCentre, {0, -50}, {320, 110}, kPanel, 55);
+    // Nearly opaque, so the count reads clearly over the screen beneath.
+    UiImage& pill = kit.Box(content, "CountPanel", kCentre, {0, -50}, {320, 110},
+                            Color::Hex(0x16202e, 0.94f), 55);
     kit.IconImage(pill.Object(), Icon::Coin, kCentre, {-118, 0}, 92);
     controller.coinTxt = &kit.Label(pill.Object(), "CoinTxt", kCentre, {34, 2}, {220, 96}, "0",
                                     {.size = 72, .outline = 4});

@@ -68,6 +68,7 @@ constexpr float kRestartDelay = 0.2f;
 // A wide window is as tall as the portrait layout but has room to the sides: the button rows
 // grow by this much there, so their icons and captions stay as large as on a phone held upright.
 constexpr float kWideRowScale = 1.5f;
+constexpr float kWideHudScale = 1.25f;
 
 /// The one keyframe of a group's slide: where it ends, how opaque, and how it gets there.
 UiKeyframe GroupKey(float time, Vec2 position, float alpha, Ease ease) {
@@ -130,12 +131,21 @@ void Builder::Hud() {
     SceneObject& hud = kit_.Stretch(canvas_, "GameplayUI");
     hud_.gameplayUI = &hud;
 
+    // The corners' pieces hang from a point at each top corner; in a wide window (as tall as
+    // the portrait layout, so everything would be smaller) the corners and the clock grow.
+    LandscapeLayout& wide = hud.AddComponent<LandscapeLayout>();
+    SceneObject& left = kit_.Node(hud, kHudTopLeftName, kTopLeft, {0, 0}, {0, 0});
+    SceneObject& right = kit_.Node(hud, kHudTopRightName, kTopRight, {0, 0}, {0, 0});
+    for (SceneObject* corner : {&left, &right})
+        wide.Add(*corner->GetComponent<UiRect>(), {0, 0}, kWideHudScale);
+
     UiImage& scorePanel = kit_.Box(hud, "ScorePanel", kTop, {0, -78}, {330, 92}, kPanel, 46);
+    wide.Add(*scorePanel.Object().GetComponent<UiRect>(), {0, -86}, 1.15f);
     hud_.scoreTxt = &kit_.Label(scorePanel.Object(), "ScoreTxt", kCentre, {0, 2}, {300, 84},
                                 "00:00:00", {.size = 58, .outline = 3});
 
     // Health bar: a dark frame, the empty track, the fill, a shine, then the heart badge.
-    SceneObject& bar = kit_.Node(hud, "HealthBar", kTopLeft, {52 + 170, -190}, {340, 56});
+    SceneObject& bar = kit_.Node(left, "HealthBar", kTopLeft, {52 + 170, -190}, {340, 56});
     kit_.Box(bar, "Frame", kCentre, {0, 0}, {340, 56}, kInk, 28);
     kit_.Box(bar, "Track", kCentre, {0, 0}, {328, 44}, Color::Hex(0x4a1f2a), 22);
     UiImage& fill = kit_.Box(bar, "Fill", kCentre, {0, 0}, {328, 44}, Color::Hex(0xff4757), 22);
@@ -157,7 +167,7 @@ void Builder::Hud() {
 
     // Coin balance: a dark pill with the coin overlapping its left end.
     UiImage& coins =
-        kit_.Box(hud, "CoinsPanel", kTopRight, {-52 - 100, -190}, {200, 56}, kPanel, 28);
+        kit_.Box(right, "CoinsPanel", kTopRight, {-52 - 100, -190}, {200, 56}, kPanel, 28);
     kit_.IconImage(coins.Object(), Icon::Coin, kCentre, {-100, 0}, 76);
     hud_.coinsTxt = &kit_.Label(coins.Object(), "CoinsTxt", kCentre, {18, 0}, {130, 50}, "0",
                                 {.size = 36, .outline = 3, .align = TextAlign::Left});

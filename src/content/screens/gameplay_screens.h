@@ -8,6 +8,9 @@ class SceneObject;
 
 /// Name of the canvas object BuildGameplayScreens makes.
 inline constexpr const char* kGameplayScreensName = "Screens";
+/// Names of the HUD's two top-corner points, which carry the pieces shown in those corners.
+inline constexpr const char* kHudTopLeftName = "TopLeftCorner";
+inline constexpr const char* kHudTopRightName = "TopRightCorner";
 
 /// Builds the gameplay scene's screens: a canvas (720 x 1280 reference, kept whole on any window
 /// shape) carrying the UIManager and its three parts (HudController, MenuController,

@@ -1,5 +1,6 @@
 #include "content/screens/hud_feedback_screen.h"
 
+#include "content/screens/gameplay_screens.h"
 #include "content/screens/screen_anchors.h"
 #include "content/screens/screen_widgets.h"
 #include "platform/core/scene_object.h"
@@ -28,18 +29,22 @@ void BuildHudFeedback(ScreenWidgets& kit, SceneObject& canvas, UIManager& ui) {
     SceneObject& flash = kit.Stretch(*panel, "DamageFlash");
     feedback.damageFlash = &flash.AddComponent<UiImage>(Color{1.0f, 0.3f, 0.25f, 0.0f});
 
-    if (SceneObject* coins = panel->FindChild("CoinsPanel")) {
+    SceneObject* coins = hud->coinsTxt ? hud->coinsTxt->Object().Parent() : nullptr;
+    if (coins) {
         feedback.coinsPanel = coins;
         feedback.coinPopupTxt = &kit.Label(*coins, "CoinPopupTxt", kCentre, {10, -100}, {200, 56},
                                            "+10", {.size = 44, .color = kYellow, .outline = 4});
     }
-    if (SceneObject* bar = panel->FindChild("HealthBar"))
+    SceneObject* bar = hud->healthBarImg ? hud->healthBarImg->Object().Parent() : nullptr;
+    if (bar)
         feedback.healPopupTxt =
             &kit.Label(*bar, "HealPopupTxt", kCentre, {20, -95}, {200, 56}, "+10",
                        {.size = 44, .color = Color::Hex(0x6dff7a), .outline = 4});
     feedback.healthFill = hud->healthBarImg;
-    feedback.speedTxt = &kit.Label(*panel, "SpeedTxt", kTopRight, {-52 - 90, -262}, {180, 44},
-                                   "0 km/h", {.size = 30, .outline = 3, .align = TextAlign::Right});
+    SceneObject* corner = panel->FindChild(kHudTopRightName);
+    feedback.speedTxt =
+        &kit.Label(corner ? *corner : *panel, "SpeedTxt", kTopRight, {-52 - 90, -262}, {180, 44},
+                   "0 km/h", {.size = 30, .outline = 3, .align = TextAlign::Right});
     feedback.speedUpTxt = &kit.Label(*panel, "SpeedUpTxt", kCentre, {0, 260}, {660, 100},
                                      "SPEED UP!", {.size = 76, .color = kYellow, .outline = 6});
 

@@ -63,6 +63,10 @@ SceneObject& RowTemplate(Scene& scene, ScreenWidgets& kit) {
     item.scoreTxt = &kit.Label(
         row, LeaderboardItemController::kScoreName, kCentre, {196, 0}, {180, 60}, "Score: 0",
         {.size = 30, .color = kInk, .outline = 2, .align = TextAlign::Right});
+    // The thin dark rim keeps the bright rank colours readable on the light card; a drop
+    // shadow as well would blur the dark text of the other rows.
+    for (UiText* label : {item.usernameTxt.Get(), item.scoreTxt.Get()})
+        label->shadowColor = Color::Black().WithAlpha(0);
     return row;
 }
 

@@ -1,5 +1,6 @@
 #include "content/screens/pause_screen.h"
 
+#include "content/screens/gameplay_screens.h"
 #include "content/screens/screen_anchors.h"
 #include "content/screens/screen_widgets.h"
 #include "platform/core/scene_object.h"
@@ -29,8 +30,10 @@ void BuildPauseScreen(ScreenWidgets& kit, SceneObject& canvas, SceneObject& hud,
         return ButtonHandler(ui, &UIManager::PlayButtonSound).Then(ButtonHandler(pause, handler));
     };
 
-    ButtonParts pauseBtn = kit.RoundIconButton(hud, "PauseBtn", kTopLeft, {64, -78}, 84, kBlue,
-                                               Icon::Pause, click(&PauseController::PauseBtn));
+    SceneObject* corner = hud.FindChild(kHudTopLeftName);
+    ButtonParts pauseBtn =
+        kit.RoundIconButton(corner ? *corner : hud, "PauseBtn", kTopLeft, {64, -78}, 84, kBlue,
+                            Icon::Pause, click(&PauseController::PauseBtn));
     pause.pauseBtn = &pauseBtn.root;
 
     SceneObject& panel = kit.Stretch(canvas, "PauseUI");
