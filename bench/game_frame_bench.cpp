@@ -10,8 +10,8 @@
 // 99th percentile and the longest of the whole frame (frame loop plus the swap, which offscreen
 // waits until the frame before is drawn, as in the game: the time from one frame to the next);
 // the frame loop alone; the CPU time of all threads per frame (steadier than wall time on a
-// shared machine); the draw calls per frame; every frame over 33 ms after the first second;
-// the time to the first frame on screen and the peak resident memory.
+// shared machine; also per screen); the draw calls per frame; every frame over 33 ms after the
+// first second; the time to the first frame on screen and the peak resident memory.
 // LR_BENCH_PNG=<file> keeps the last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
 // screen, 1.5 s after it appears, as <prefix>-<frame>.png.
 
@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
     if (!engine->LoadSceneNow("Gameplay")) return 1;
 
     std::vector<double> total, loop, byScreen[4], loopByScreen[4];
+    double cpuByScreen[4] = {}, drawsByScreen[4] = {};
     struct Spike {
         int frame;
         double ms;
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
             PlayerController::Instance->TakeDamage(1e9f);
         }
         autopilot.BeforeFrame(engine->GetInput());
+        double cpuBefore = ProcessCpuMs();
         auto start = Clock::now();
         engine->Frame(dt, dt);
         auto looped = Clock::now();
@@ -184,6 +186,8 @@ int main(int argc, char** argv) {
         drawCalls += render.DrawCallsLastFrame();
         int screen = static_cast<int>(state);
         byScreen[screen].push_back(ms);
+        cpuByScreen[screen] += ProcessCpuMs() - cpuBefore;
+        drawsByScreen[screen] += render.DrawCallsLastFrame();
         loopByScreen[screen].push_back(Ms(start, looped));
         if (screen != lastScreen) {
             lastScreen = screen;
@@ -208,9 +212,10 @@ int main(int argc, char** argv) {
         Quantiles q = Of(byScreen[s]), ql = Of(loopByScreen[s]);
         std::printf(
             "  %-17s median %6.2f ms  p99 %6.2f ms  max %6.2f ms (%zu frames; loop "
-            "alone median %.2f ms)\n",
+            "alone median %.2f ms, CPU %.2f ms, %.1f draws)\n",
             (std::string(kScreenNames[s]) + ":").c_str(), q.p50, q.p99, q.max, byScreen[s].size(),
-            ql.p50);
+            ql.p50, cpuByScreen[s] / std::max<size_t>(byScreen[s].size(), 1),
+            drawsByScreen[s] / std::max<size_t>(byScreen[s].size(), 1));
     }
     std::printf("  frame loop alone:  median %6.2f ms  p99 %6.2f ms  max %6.2f ms\n", l.p50, l.p99,
                 l.max);
