@@ -24,9 +24,13 @@ GameplayAssets BuildGameplayAssets() {
     a.groundPlane = BuildGroundPlaneMesh();
     for (int e = 0; e < kEnvironmentCount; ++e)
         for (int side = 0; side < 2; ++side)
-            for (int v = 0; v < kGroundVariants; ++v)
-                a.props[e][side][v] = BuildGroundPropsMesh(static_cast<Environment>(e),
-                                                           static_cast<RoadSide>(side), v);
+            for (int v = 0; v < kGroundVariants; ++v) {
+                auto environment = static_cast<Environment>(e);
+                auto roadSide = static_cast<RoadSide>(side);
+                a.props[e][side][v] = BuildGroundPropsMesh(environment, roadSide, v);
+                a.propsFar[e][side][v] =
+                    BuildGroundPropsMesh(environment, roadSide, v, PropDetail::Far);
+            }
     for (int side = 0; side < 2; ++side) {
         a.lampPost[side] = BuildLampPostMesh(side == 0);
         a.lampHead[side] = BuildLampHeadMesh(side == 0);

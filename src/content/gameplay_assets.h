@@ -17,6 +17,8 @@ struct GameplayAssets {
     MeshRef groundPlane;
     /// props[environment][side][variant]
     std::array<std::array<std::array<MeshRef, kGroundVariants>, 2>, kEnvironmentCount> props;
+    /// The same with PropDetail::Far, drawn for pieces past tuning::kPropFarDistance.
+    std::array<std::array<std::array<MeshRef, kGroundVariants>, 2>, kEnvironmentCount> propsFar;
     MeshRef lampPost[2], lampHead[2];  ///< [0] left, [1] right
     MeshRef moneyPack, healthPack;
     /// One per traffic look, in TrafficCars() order.

@@ -47,8 +47,11 @@ SceneObject& GroundPieceTemplate(Scene& scene, const GameplayAssets& assets, Env
     // retires the whole piece.
     Box(root, {kGroundWidth, 0.4f, kSegmentLength}, {0, -0.22f, kSegmentLength * 0.5f}, false);
     Draw(scene.CreateObject("Plane", &root), assets.groundPlane, assets.ground);
-    Draw(scene.CreateObject("Props", &root),
-         assets.props[static_cast<int>(e)][static_cast<int>(side)][variant], assets.vertexColor);
+    SceneObject& props = scene.CreateObject("Props", &root);
+    int ei = static_cast<int>(e), si = static_cast<int>(side);
+    Draw(props, assets.props[ei][si][variant], assets.vertexColor);
+    props.GetComponent<MeshHolder>()->SetFarMesh(assets.propsFar[ei][si][variant],
+                                                 tuning::kPropFarDistance);
     return root;
 }
 

@@ -69,6 +69,9 @@ inline constexpr Vec3 kRecyclerSize{170.0f, 30.0f, 2.0f};
 // --- Atmosphere --------------------------------------------------------------------------
 inline constexpr float kFogStart = 70.0f;
 inline constexpr float kFogEnd = 190.0f;
+/// Ground pieces whose nearest point lies this far ahead of the camera draw their props with
+/// less detail: a third of the way into the fog, where the small parts are a pixel or two.
+inline constexpr float kPropFarDistance = 110.0f;
 
 // --- Services ----------------------------------------------------------------------------
 /// Coins of a fresh install: enough to look around the shop, not to buy.

@@ -25,9 +25,15 @@ MeshRef BuildGroundPlaneMesh();
 /// Prop variants per environment and side.
 inline constexpr int kGroundVariants = 2;
 
+/// How much detail a props mesh carries. Far: the same props in the same places for pieces
+/// seen from far away, without the small parts (flowers, trims, second bush lobes, every
+/// other fence post) and with fewer sides on round shapes.
+enum class PropDetail : uint8_t { Near, Far };
+
 /// The props of ground piece `variant` (0..kGroundVariants-1) of `environment` on `side`, in
 /// the piece's local frame (the piece sits kGroundOffset from the road centre). Deterministic.
-MeshRef BuildGroundPropsMesh(Environment environment, RoadSide side, int variant);
+MeshRef BuildGroundPropsMesh(Environment environment, RoadSide side, int variant,
+                             PropDetail detail = PropDetail::Near);
 
 /// The ground colour of an environment (the shared ground material's colour there).
 Color GroundColor(Environment environment);

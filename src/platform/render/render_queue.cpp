@@ -46,16 +46,18 @@ void RenderQueue::Build(const std::vector<Renderer*>& renderers, const Frustum& 
             continue;
         }
         const Material* material = r->SharedMaterial() ? r->SharedMaterial().get() : &fallback_;
-        float depth = Dot(bounds.center - cameraPosition, cameraForward);
-        if (material->blend == BlendMode::Opaque) {
-            // Opaque work is ordered by the box's nearest point, so big ground pieces under
-            // the camera go first and hide what lies below them from the depth test.
-            Vec3 f = cameraForward, e = bounds.extents;
-            depth = std::max(
-                0.0f, depth - (std::fabs(f.x) * e.x + std::fabs(f.y) * e.y + std::fabs(f.z) * e.z));
-        }
-        items_.push_back({r, holder->SharedMesh().get(), material, depth,
-                          bounds.extents.x * bounds.extents.z,
+        float centerDepth = Dot(bounds.center - cameraPosition, cameraForward);
+        Vec3 f = cameraForward, e = bounds.extents;
+        float nearest = std::max(0.0f, centerDepth - (std::fabs(f.x) * e.x + std::fabs(f.y) * e.y +
+                                                      std::fabs(f.z) * e.z));
+        // Opaque work is ordered by the box's nearest point, so big ground pieces under the
+        // camera go first and hide what lies below them from the depth test.
+        float depth = material->blend == BlendMode::Opaque ? nearest : centerDepth;
+        const Mesh* mesh = holder->SharedMesh().get();
+        if (holder->FarMesh() && !holder->FarMesh()->indices.empty() &&
+            nearest > holder->FarDistance())
+            mesh = holder->FarMesh().get();
+        items_.push_back({r, mesh, material, depth, bounds.extents.x * bounds.extents.z,
                           Mirrors(r->Object().LocalToWorld())});
         if (r->castShadow) {
             Vec3 lo = bounds.Min();

@@ -110,5 +110,29 @@ TEST_F(RenderQueueTest, OpaqueBatchesNearestFirstBlendedFarthestFirst) {
     EXPECT_EQ(queue.Blended()[0].blend, BlendMode::Additive);
 }
 
+TEST_F(RenderQueueTest, FarMeshOnlyWhereTheWholeObjectLiesPastItsDistance) {
+    MeshRef far = MakeBox({1, 1, 1});
+    struct Case {
+        float z;
+        MeshRef farMesh;
+        const Mesh* drawn;
+    } cases[] = {
+        {20, far, box.get()},                       // near
+        {60, far, far.get()},                       // past the distance
+        {50.3f, far, box.get()},                    // its near half still inside
+        {60, std::make_shared<Mesh>(), box.get()},  // an empty far mesh is not drawn
+        {60, MeshRef(), box.get()},                 // none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        SceneObject& o = Add({0, 0, c.z}, box, plain).Object();
+        o.GetComponent<MeshHolder>()->SetFarMesh(c.farMesh, 50);
+        Build();
+        ASSERT_EQ(queue.Opaque().size(), 1u);
+        EXPECT_EQ(queue.Opaque()[0].mesh, c.drawn);
+        engine.GetScene().DestroyImmediate(o);
+    }
+}
+
 }  // namespace
 }  // namespace lr
