@@ -17,9 +17,12 @@ constexpr float kDashWidth = 0.18f;
 constexpr float kEdgeLineWidth = 0.2f;
 // Long pieces are cut this short, so fog worked out per corner stays true along them.
 constexpr float kPieceLength = 10.0f;
-// The asphalt's shading grid: two-unit cells, darkest corners at this share of the colour.
-constexpr int kAsphaltColumns = 8;
-constexpr int kAsphaltRows = 20;
+// The asphalt's shading grid: four-unit cells, darkest corners at this share of the colour.
+// The software rasteriser pays for every triangle in every screen tile it touches, and the
+// asphalt fills half the screen: a coarser grid saved a twentieth of the frame and looks the
+// same. Cells stay well under an eighth of the fog range, so fog per corner stays true.
+constexpr int kAsphaltColumns = 4;
+constexpr int kAsphaltRows = 10;
 constexpr float kAsphaltDarkest = 0.8f;
 
 // Sign that turns "towards the road" into lamp-local x for the left or right lamp.
@@ -64,7 +67,7 @@ MeshRef BuildLaneStripMesh() {
     MeshBuilder b;
     // Worn tracks: only their top shows, shaded like the asphalt around them.
     for (float side : {-1.0f, 1.0f})
-        shapes::ShadedGrid(b, {0.55f, kSegmentLength}, {side * 0.85f, 0.017f, 0}, 1, 8,
+        shapes::ShadedGrid(b, {0.55f, kSegmentLength}, {side * 0.85f, 0.017f, 0}, 1, 4,
                            palette::kAsphaltWorn, kAsphaltDarkest, side < 0 ? 5 : 7);
     return b.Build("lane_strip");
 }

@@ -309,9 +309,10 @@ void AutumnProps(MeshBuilder& b, const PieceFrame& f, int variant, Scatter& rng,
 
 MeshRef BuildGroundPlaneMesh() {
     // White shaded a little darker here and there: the shared ground material's colour makes
-    // it grass, sand, snow or autumn fields. Five-unit cells.
+    // it grass, sand, snow or autumn fields. Ten-unit cells: few big triangles are what the
+    // software rasteriser draws fastest (see the asphalt), and fog per corner stays true.
     MeshBuilder b;
-    shapes::ShadedGrid(b, {kGroundWidth, kSegmentLength}, {0, -0.02f, kSegmentLength * 0.5f}, 14, 8,
+    shapes::ShadedGrid(b, {kGroundWidth, kSegmentLength}, {0, -0.02f, kSegmentLength * 0.5f}, 7, 4,
                        Color::White(), 0.84f, 23);
     return b.Build("ground_plane");
 }
