@@ -19,7 +19,7 @@ MaterialRef MakeMaterial(const char* name, Color color, TextureRef texture) {
 GameplayAssets BuildGameplayAssets() {
     GameplayAssets a;
     a.roadSurface = BuildRoadSurfaceMesh();
-    a.laneStrip = BuildLaneStripMesh();
+    a.laneMarkings = BuildLaneMarkingsMesh();
     a.guardRail = BuildGuardRailMesh();
     a.groundPlane = BuildGroundPlaneMesh();
     for (int e = 0; e < kEnvironmentCount; ++e)

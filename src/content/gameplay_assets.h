@@ -13,7 +13,7 @@
 namespace lr {
 
 struct GameplayAssets {
-    MeshRef roadSurface, laneStrip, guardRail;
+    MeshRef roadSurface, laneMarkings, guardRail;
     MeshRef groundPlane;
     /// props[environment][side][variant]
     std::array<std::array<std::array<MeshRef, kGroundVariants>, 2>, kEnvironmentCount> props;

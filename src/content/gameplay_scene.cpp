@@ -108,9 +108,8 @@ void LayApron(Scene& scene, const GameplayAssets& assets, SceneObject& firstPath
     SceneObject& apron = scene.CreateObject("Apron");
     apron.SetPosition(firstPath.Position() - Vec3(0, 0, kSegmentLength));
     DrawPiece(scene, apron, "Road", {}, assets.roadSurface, assets.road);
-    for (int lane = 0; lane < kLaneCount; ++lane)
-        DrawPiece(scene, apron, "Lane", {LaneCenterX(lane), 0, kSegmentLength * 0.5f},
-                  assets.laneStrip, assets.road);
+    DrawPiece(scene, apron, "Markings", {LaneCenterX(0), 0, kSegmentLength * 0.5f},
+              assets.laneMarkings, assets.road);
     for (float side : {-1.0f, 1.0f}) {
         DrawPiece(scene, apron, "Rail", {side * kRailX, 0, 0}, assets.guardRail,
                   assets.vertexColor);

@@ -130,7 +130,8 @@ SceneObject& BuildRoadSegmentTemplate(Scene& scene, const GameplayAssets& assets
     for (int lane = 0; lane < kLaneCount; ++lane) {
         SceneObject& anchor = scene.CreateObject("Lane" + std::to_string(lane), &segment);
         anchor.SetLocalPosition({LaneCenterX(lane), 0, kSegmentLength * 0.5f});
-        Draw(anchor, assets.laneStrip, assets.road);
+        // The first lane carries the segment's markings: their length is the segment's.
+        if (lane == 0) Draw(anchor, assets.laneMarkings, assets.road);
         path.paths.emplace_back(&anchor);
     }
     return segment;

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/models/car_catalogue.h"
+#include "content/models/palette.h"
 #include "content/models/road_layout.h"
 #include "content/models/road_models.h"
 #include "content/models/scenery_models.h"
@@ -82,14 +84,67 @@ TEST(ContentScenery, PropsStayOnTheirGroundPieceAndOffTheRoad) {
                 SCOPED_TRACE(std::string(EnvironmentName(environment)) +
                              (side == RoadSide::Left ? " left " : " right ") + std::to_string(v));
                 MeshRef props = BuildGroundPropsMesh(environment, side, v);
-                ASSERT_TRUE(props);
+                MeshRef far = BuildGroundPropsMesh(environment, side, v, PropDetail::Far);
+                ASSERT_TRUE(props && far);
                 EXPECT_GT(props->TriangleCount(), 100u);
                 Bounds b = props->LocalBounds();
                 float towardRoad =
                     side == RoadSide::Left ? b.center.x + b.extents.x : -(b.center.x - b.extents.x);
                 EXPECT_LT(towardRoad, inner - 0.5f);
                 EXPECT_GE(b.center.y - b.extents.y, -0.1f);
+                // The far version: the same props in the same places, for less.
+                EXPECT_LT(far->TriangleCount(), props->TriangleCount() * 4 / 5);
+                Bounds fb = far->LocalBounds();
+                EXPECT_LT((fb.Min() - b.Min()).Length(), 1.0f);
+                EXPECT_LT((fb.Max() - b.Max()).Length(), 1.0f);
             }
+}
+
+// Upward faces of `mesh` at height `y` over the point (x, z).
+int FacesOver(const Mesh& mesh, float x, float z, float y) {
+    int n = 0;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        Vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+             c = mesh.positions[mesh.indices[i + 2]];
+        if (std::fabs(a.y - y) > 1e-3f || std::fabs(b.y - y) > 1e-3f || std::fabs(c.y - y) > 1e-3f)
+            continue;
+        auto side = [&](Vec3 p, Vec3 q) {
+            return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x);
+        };
+        float d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
+        if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0)) ++n;
+    }
+    return n;
+}
+
+TEST(ContentRoad, AsphaltCoversTheRoadOnceWithTheTracksWornIn) {
+    MeshRef road = BuildRoadSurfaceMesh();
+    MeshRef markings = BuildLaneMarkingsMesh();
+    // Every point of the asphalt is drawn by exactly one face: no strip laid over it, no gap.
+    for (float x = -kAsphaltHalfWidth + 0.013f; x < kAsphaltHalfWidth; x += 0.097f)
+        for (float z : {0.31f, 13.7f, 27.9f, 39.6f}) {
+            ASSERT_EQ(FacesOver(*road, x, z, 0), 1) << x << ", " << z;
+        }
+    // Where a track starts, the asphalt and the track each have a corner of their own: the
+    // same shading, the track in the worn colour, so its edge is sharp.
+    for (int lane = 0; lane < kLaneCount; ++lane) {
+        float edge = LaneCenterX(lane) - 0.85f - 0.275f;
+        std::vector<float> reds;
+        for (size_t i = 0; i < road->positions.size(); ++i) {
+            Vec3 p = road->positions[i];
+            if (std::fabs(p.x - edge) < 1e-4f && p.y == 0 && p.z == 0)
+                reds.push_back(road->colors[i].r);
+        }
+        ASSERT_EQ(reds.size(), 2u) << lane;
+        float worn = std::min(reds[0], reds[1]) / std::max(reds[0], reds[1]);
+        EXPECT_NEAR(worn, palette::kAsphaltWorn.r / palette::kAsphalt.r, 0.01f) << lane;
+    }
+    // The markings lie just above it, a segment long, about the first lane's anchor.
+    Bounds m = markings->LocalBounds();
+    EXPECT_NEAR(m.Size().z, kSegmentLength, 1e-3f);
+    EXPECT_NEAR(m.center.z, 0, 1e-3f);
+    EXPECT_NEAR(m.center.y, kMarkingLift, 1e-3f);
+    EXPECT_NEAR(m.center.x + LaneCenterX(0), 0, 0.1f) << "centred on the road";
 }
 
 TEST(ContentScenery, LampsStandBesideTheRoadAndLightIt) {

@@ -1,5 +1,7 @@
 #include "content/models/road_models.h"
 
+#include <vector>
+
 #include "content/models/palette.h"
 #include "content/models/road_layout.h"
 #include "content/models/shape_kit.h"
@@ -17,13 +19,15 @@ constexpr float kDashWidth = 0.18f;
 constexpr float kEdgeLineWidth = 0.2f;
 // Long pieces are cut this short, so fog worked out per corner stays true along them.
 constexpr float kPieceLength = 10.0f;
-// The asphalt's shading grid: four-unit cells, darkest corners at this share of the colour.
-// The software rasteriser pays for every triangle in every screen tile it touches, and the
-// asphalt fills half the screen: a coarser grid saved a twentieth of the frame and looks the
-// same. Cells stay well under an eighth of the fog range, so fog per corner stays true.
-constexpr int kAsphaltColumns = 4;
-constexpr int kAsphaltRows = 10;
+// The asphalt's shading: ten-unit rows, darkest corners at this share of the colour. The
+// software rasteriser pays for every triangle in every screen tile it touches, and the asphalt
+// fills half the screen: few big triangles are cheapest. Rows stay well under an eighth of the
+// fog range, so fog per corner stays true.
+constexpr int kAsphaltRows = 4;
 constexpr float kAsphaltDarkest = 0.8f;
+// Tyre tracks worn into each lane, either side of its centre.
+constexpr float kTrackOffset = 0.85f;
+constexpr float kTrackWidth = 0.55f;
 
 // Sign that turns "towards the road" into lamp-local x for the left or right lamp.
 float TowardRoad(bool left) {
@@ -35,22 +39,27 @@ float TowardRoad(bool left) {
 MeshRef BuildRoadSurfaceMesh() {
     MeshBuilder b;
     const float length = kSegmentLength;
-    shapes::ShadedGrid(b, {kAsphaltHalfWidth * 2.0f, length}, {0, 0, length * 0.5f},
-                       kAsphaltColumns, kAsphaltRows, palette::kAsphalt, kAsphaltDarkest, 11);
-
-    const float lift = kMarkingLift * 0.5f;
-    for (int divider = 1; divider < kLaneCount; ++divider) {
-        float x = -kLanesHalfWidth + kLaneWidth * static_cast<float>(divider);
-        for (float z = 0; z + 0.01f < length; z += kDashPeriod) {
-            b.Box({kDashWidth, kMarkingLift, kDashLength},
-                  {x, lift, z + (kDashPeriod - kDashLength) * 0.5f + kDashLength * 0.5f},
-                  palette::kMarkingWhite);
+    // The asphalt in bands across, the tracks among them in their own colour: no strip laid
+    // over the asphalt, so no pixel of it is drawn twice.
+    std::vector<shapes::Band> bands;
+    float x = -kAsphaltHalfWidth;
+    auto bandTo = [&](float to, Color color) {
+        bands.push_back({x, to, color});
+        x = to;
+    };
+    for (int lane = 0; lane < kLaneCount; ++lane) {
+        float center = LaneCenterX(lane);
+        for (float side : {-1.0f, 1.0f}) {
+            float inner = center + side * (kTrackOffset - kTrackWidth * 0.5f);
+            float outer = center + side * (kTrackOffset + kTrackWidth * 0.5f);
+            bandTo(side < 0 ? outer : inner, palette::kAsphalt);
+            bandTo(side < 0 ? inner : outer, palette::kAsphaltWorn);
         }
     }
+    bandTo(kAsphaltHalfWidth, palette::kAsphalt);
+    shapes::ShadedBands(b, bands, 0, 0, length, kAsphaltRows, kAsphaltDarkest, 11);
+
     for (float side : {-1.0f, 1.0f}) {
-        float x = side * (kLanesHalfWidth + kEdgeLineWidth * 0.5f + 0.05f);
-        shapes::LongBox(b, {kEdgeLineWidth, kMarkingLift, length}, {x, lift, length * 0.5f},
-                        side < 0 ? palette::kMarkingYellow : palette::kMarkingWhite, kPieceLength);
         // The kerb runs a little below the ground so no gap shows at its foot.
         float kerbX = side * (kAsphaltHalfWidth + kKerbWidth * 0.5f);
         shapes::LongBox(b, {kKerbWidth, kKerbHeight + 0.3f, length},
@@ -63,13 +72,25 @@ MeshRef BuildRoadSurfaceMesh() {
     return b.Build("road_surface");
 }
 
-MeshRef BuildLaneStripMesh() {
+MeshRef BuildLaneMarkingsMesh() {
     MeshBuilder b;
-    // Worn tracks: only their top shows, shaded like the asphalt around them.
-    for (float side : {-1.0f, 1.0f})
-        shapes::ShadedGrid(b, {0.55f, kSegmentLength}, {side * 0.85f, 0.017f, 0}, 1, 4,
-                           palette::kAsphaltWorn, kAsphaltDarkest, side < 0 ? 5 : 7);
-    return b.Build("lane_strip");
+    // Flat on the asphalt: their sides would be a fraction of a pixel high.
+    const Vec3 anchor{LaneCenterX(0), 0, kSegmentLength * 0.5f};
+    auto paint = [&](float x, float z, float width, float length, Color color) {
+        b.Plane({width, length}, Vec3{x, kMarkingLift, z} - anchor, {1, 1}, color);
+    };
+    for (int divider = 1; divider < kLaneCount; ++divider) {
+        float x = -kLanesHalfWidth + kLaneWidth * static_cast<float>(divider);
+        for (float z = 0; z + 0.01f < kSegmentLength; z += kDashPeriod)
+            paint(x, z + kDashPeriod * 0.5f, kDashWidth, kDashLength, palette::kMarkingWhite);
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        float x = side * (kLanesHalfWidth + kEdgeLineWidth * 0.5f + 0.05f);
+        Color color = side < 0 ? palette::kMarkingYellow : palette::kMarkingWhite;
+        for (float z = 0; z + 0.01f < kSegmentLength; z += kPieceLength)
+            paint(x, z + kPieceLength * 0.5f, kEdgeLineWidth, kPieceLength, color);
+    }
+    return b.Build("lane_markings");
 }
 
 MeshRef BuildGuardRailMesh() {

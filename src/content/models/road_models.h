@@ -1,19 +1,20 @@
 #pragma once
 // Road pieces of one segment, in segment-local coordinates (see road_layout.h): the surface
-// (asphalt, shoulders, dashed lane markings, edge lines, kerbs), the wear strips of a lane and
-// the guard rail. Each is one mesh with vertex colours, shared by every segment.
+// (asphalt with its worn tyre tracks, shoulders, kerbs), the painted markings and the guard
+// rail. Each is one mesh with vertex colours, shared by every segment.
 
 #include "platform/render/mesh.h"
 
 namespace lr {
 
-/// Asphalt with shoulders, dashed lane dividers, solid edge lines and concrete kerbs; z from 0
-/// to the segment length, driving surface at y = 0. Its bounds are the road's size.
+/// Asphalt with two darker tyre-worn tracks in each lane, shoulders and concrete kerbs; z from
+/// 0 to the segment length, driving surface at y = 0. Its bounds are the road's size.
 MeshRef BuildRoadSurfaceMesh();
 
-/// The two darker tyre-worn strips of one lane, centred on the lane's anchor: z from -half to
-/// +half a segment length, just above the asphalt.
-MeshRef BuildLaneStripMesh();
+/// The painted markings of a segment (dashed lane dividers, solid edge lines), a little above
+/// the asphalt, in the frame of the first lane's anchor (the leftmost lane's centre, halfway
+/// along the segment): z from -half to +half a segment length.
+MeshRef BuildLaneMarkingsMesh();
 
 /// A steel guard rail the length of a segment, centred on x = 0 of its object (posts with a
 /// beam on both faces and red reflectors), standing on the kerb top.

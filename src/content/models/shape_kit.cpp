@@ -177,6 +177,55 @@ void ShadedGrid(MeshBuilder& builder, Vec2 size, Vec3 center, int columns, int r
     builder.Append(grid);
 }
 
+void ShadedBands(MeshBuilder& builder, const std::vector<Band>& bands, float y, float z0, float z1,
+                 int rows, float darkest, uint32_t seed) {
+    rows = std::max(rows, 2);
+    rows += rows % 2;
+    auto hash = [seed](int x, int z) {
+        uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^
+                     static_cast<uint32_t>(z) * 0xd8163841u ^ (seed + 1) * 0xcb1ab31fu;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xffffu) / 65535.0f;
+    };
+    // Blotches on a lattice four units wide and two rows long, grain at every corner: the
+    // same x gives the same shade in the bands on either side of an edge.
+    constexpr float kBlotchWidth = 4.0f;
+    auto shade = [&](float x, int z) {
+        float fx = x / kBlotchWidth;
+        int cell = static_cast<int>(std::floor(fx));
+        float tx = fx - static_cast<float>(cell);
+        int r0 = z & ~1;
+        float tz = (z & 1) ? 0.5f : 0.0f;
+        auto lattice = [&](int cx, int cz) { return hash(cx, cz % rows); };
+        float blotch = Lerp(Lerp(lattice(cell, r0), lattice(cell + 1, r0), tx),
+                            Lerp(lattice(cell, r0 + 2), lattice(cell + 1, r0 + 2), tx), tz);
+        int grainX = static_cast<int>(std::lround(x * 16.0f)) + 7919;
+        return 0.6f * blotch + 0.4f * hash(grainX, z % rows);
+    };
+
+    Mesh mesh;
+    for (const Band& band : bands) {
+        auto base = static_cast<uint32_t>(mesh.positions.size());
+        for (int z = 0; z <= rows; ++z) {
+            float pz = Lerp(z0, z1, static_cast<float>(z) / static_cast<float>(rows));
+            for (float x : {band.x0, band.x1}) {
+                mesh.positions.push_back({x, y, pz});
+                mesh.normals.push_back(Vec3::Up());
+                mesh.uvs.push_back({x, pz});
+                mesh.colors.push_back(Shade(band.color, Lerp(darkest, 1.0f, shade(x, z))));
+            }
+        }
+        for (uint32_t z = 0; z < static_cast<uint32_t>(rows); ++z) {
+            uint32_t a = base + z * 2, b = a + 1, c = a + 2, d = a + 3;
+            // Cross(b - a, c - a) points up, out of the surface.
+            mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+        }
+    }
+    builder.Append(mesh);
+}
+
 void LongBox(MeshBuilder& builder, Vec3 size, Vec3 center, Color color, float maxLength) {
     int pieces = std::max(1, static_cast<int>(std::ceil(size.z / std::max(maxLength, 1e-3f))));
     float length = size.z / static_cast<float>(pieces);

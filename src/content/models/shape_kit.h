@@ -4,6 +4,7 @@
 // bushes, rocks, snowmen, dunes). Everything is deterministic for a given seed.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/render/mesh_builder.h"
@@ -44,6 +45,21 @@ void Blob(MeshBuilder& builder, Vec3 center, Vec3 radii, Color color, uint32_t s
 /// get their texture this way: shading and fog are then worked out per corner, not per pixel.
 void ShadedGrid(MeshBuilder& builder, Vec2 size, Vec3 center, int columns, int rows, Color color,
                 float darkest, uint32_t seed);
+
+/// One band of a ShadedBands surface: from x0 to x1, in `color`.
+struct Band {
+    float x0, x1;
+    Color color;
+};
+
+/// Flat bands facing +Y side by side along x at height `y`, z from `z0` to `z1` in `rows` rows
+/// (rounded up to even), one column each. Every band has corners of its own, so its colour
+/// stops sharply at its edges (tyre tracks in the asphalt with no strip laid over it); bands
+/// that meet must share the x where they meet, so their edges match exactly. Corners are
+/// shaded as ShadedGrid shades them, by where they lie, so the blotches run on across bands,
+/// and repeat along z.
+void ShadedBands(MeshBuilder& builder, const std::vector<Band>& bands, float y, float z0, float z1,
+                 int rows, float darkest, uint32_t seed);
 
 /// A box as MeshBuilder::Box, cut along z into pieces no longer than `maxLength`, so no
 /// triangle of a long rail or kerb spans much of the fog's range.
