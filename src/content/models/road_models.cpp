@@ -103,8 +103,6 @@ MeshRef BuildGuardRailMesh() {
         float x = side * 0.13f;
         shapes::LongBox(b, {0.1f, 0.34f, kSegmentLength}, {x, base + 0.68f, kSegmentLength * 0.5f},
                         palette::kRailSteel, kPieceLength);
-        shapes::LongBox(b, {0.08f, 0.06f, kSegmentLength}, {x, base + 0.68f, kSegmentLength * 0.5f},
-                        shapes::Shade(palette::kRailSteel, 0.8f), kPieceLength);
         for (float z = 6.0f; z < kSegmentLength; z += 8.0f)
             b.Box({0.04f, 0.12f, 0.3f}, {side * 0.2f, base + 0.68f, z}, palette::kReflectorRed);
     }

@@ -229,10 +229,39 @@ void ShadedBands(MeshBuilder& builder, const std::vector<Band>& bands, float y, 
 void LongBox(MeshBuilder& builder, Vec3 size, Vec3 center, Color color, float maxLength) {
     int pieces = std::max(1, static_cast<int>(std::ceil(size.z / std::max(maxLength, 1e-3f))));
     float length = size.z / static_cast<float>(pieces);
-    float start = center.z - size.z * 0.5f + length * 0.5f;
-    for (int i = 0; i < pieces; ++i)
-        builder.Box({size.x, size.y, length},
-                    {center.x, center.y, start + length * static_cast<float>(i)}, color);
+    Vec3 h = size * 0.5f;
+    Mesh mesh;
+    // a, b, c, d around the face, wound so Cross(b - a, c - a) points along `n`.
+    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+        if (Dot(Cross(b - a, c - a), n) < 0) std::swap(b, d);
+        auto base = static_cast<uint32_t>(mesh.positions.size());
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const Vec3 corners[4] = {a, b, c, d};
+        for (int k = 0; k < 4; ++k) {
+            mesh.positions.push_back(corners[k]);
+            mesh.normals.push_back(n);
+            mesh.colors.push_back(color);
+            mesh.uvs.push_back(uv[k]);
+        }
+        mesh.indices.insert(mesh.indices.end(),
+                            {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    const float x0 = center.x - h.x, x1 = center.x + h.x;
+    const float y0 = center.y - h.y, y1 = center.y + h.y;
+    const float start = center.z - h.z;
+    for (int i = 0; i < pieces; ++i) {
+        float za = start + length * static_cast<float>(i), zb = za + length;
+        if (i + 1 == pieces) zb = center.z + h.z;
+        quad({x1, y0, za}, {x1, y1, za}, {x1, y1, zb}, {x1, y0, zb}, Vec3::Right());
+        quad({x0, y0, za}, {x0, y1, za}, {x0, y1, zb}, {x0, y0, zb}, -Vec3::Right());
+        quad({x0, y1, za}, {x1, y1, za}, {x1, y1, zb}, {x0, y1, zb}, Vec3::Up());
+        quad({x0, y0, za}, {x1, y0, za}, {x1, y0, zb}, {x0, y0, zb}, -Vec3::Up());
+    }
+    // Only the two ends are closed: caps between the pieces would be hidden inside.
+    const float end = center.z + h.z;
+    quad({x0, y0, start}, {x1, y0, start}, {x1, y1, start}, {x0, y1, start}, -Vec3::Forward());
+    quad({x0, y0, end}, {x1, y0, end}, {x1, y1, end}, {x0, y1, end}, Vec3::Forward());
+    builder.Append(mesh);
 }
 
 Color Shade(Color color, float factor) {

@@ -61,8 +61,9 @@ struct Band {
 void ShadedBands(MeshBuilder& builder, const std::vector<Band>& bands, float y, float z0, float z1,
                  int rows, float darkest, uint32_t seed);
 
-/// A box as MeshBuilder::Box, cut along z into pieces no longer than `maxLength`, so no
-/// triangle of a long rail or kerb spans much of the fog's range.
+/// A box as MeshBuilder::Box with its long faces cut along z into pieces no longer than
+/// `maxLength`, so no triangle of a long rail or kerb spans much of the fog's range. Closed at
+/// its two ends only.
 void LongBox(MeshBuilder& builder, Vec3 size, Vec3 center, Color color, float maxLength);
 
 /// `color` scaled in brightness by `factor` (alpha kept), for shading variations.
