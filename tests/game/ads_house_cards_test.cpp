@@ -58,10 +58,11 @@ TEST(HouseAdCards, EachCardIsPaintedOnlyWhenItsTurnComesUp) {
     EXPECT_EQ(network.clipPicture->sprite->Width(), 3);
     EXPECT_EQ(network.clipPicture->sprite->Height(), 3);  // the top view
 
-    // Three cards shown, the fourth painted ahead (the network waits for it when it goes);
-    // none painted twice.
+    // Three cards shown, each painted once; the fourth is being painted ahead (or was dropped,
+    // unstarted, with the network).
     owner.reset();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ((*paints)[static_cast<size_t>(i)], 1) << "card " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ((*paints)[static_cast<size_t>(i)], 1) << "card " << i;
+    EXPECT_LE((*paints)[3], 1);
 }
 
 }  // namespace

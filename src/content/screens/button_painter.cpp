@@ -23,11 +23,16 @@ ButtonLook ButtonLook::For(Vec2 size, float radius) {
     return look;
 }
 
+Vec2 PaintedButtonSize(const ButtonLook& look) {
+    const float m = ButtonLook::kMargin;
+    return {std::ceil(look.size.x + 2 * m), std::ceil(look.size.y + 2 * m)};
+}
+
 Image PaintButton(const ButtonLook& look, Color base) {
     const float m = ButtonLook::kMargin;
     const float w = look.size.x, h = look.size.y, e = look.edge, lip = look.lip;
-    IconPainter painter(static_cast<int>(std::ceil(w + 2 * m)),
-                        static_cast<int>(std::ceil(h + 2 * m)));
+    Vec2 pixels = PaintedButtonSize(look);
+    IconPainter painter(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
     // Pixels from the top-left; the button's rectangle starts at (m, m).
     Vec2 min{m, m}, max{m + w, m + h};
     painter.FillRoundedRect(min + Vec2{-2, 6}, max + Vec2{2, 6}, look.radius + 2,

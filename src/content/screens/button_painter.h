@@ -18,6 +18,9 @@ struct ButtonLook {
     static ButtonLook For(Vec2 size, float radius);
 };
 
+/// The size in pixels of PaintButton's picture of `look`.
+Vec2 PaintedButtonSize(const ButtonLook& look);
+
 /// The button in `base` colour, one pixel per canvas unit, `look.size` plus the margin on
 /// every side.
 Image PaintButton(const ButtonLook& look, Color base);

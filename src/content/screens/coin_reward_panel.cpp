@@ -45,7 +45,8 @@ RewardedCoinsController& BuildCoinRewardPanel(ScreenWidgets& kit, SceneObject& c
     // The sunburst turns behind the coin once the count is done.
     SceneObject& burst = kit.Node(content, "Sunburst", kCentre, {0, 170}, {760, 760});
     UiImage& rays = burst.AddComponent<UiImage>(Color::Hex(0xffe27a));
-    auto picture = std::make_shared<Texture>(PaintSunburst(kSunburstPixels, kSunburstRays));
+    auto picture = Texture::Painted(kSunburstPixels, kSunburstPixels,
+                                    [] { return PaintSunburst(kSunburstPixels, kSunburstRays); });
     picture->wrap = TextureWrap::Clamp;
     rays.sprite = picture;
     controller.sunbrust = &burst;

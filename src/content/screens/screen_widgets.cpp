@@ -84,7 +84,9 @@ ButtonParts ScreenWidgets::Button(SceneObject& parent, std::string name, Vec2 an
     UiImage& bodyImage = body.AddComponent<UiImage>();
     TextureRef& picture = buttons_[{size.x, size.y, radius, base.r, base.g, base.b, base.a}];
     if (!picture) {
-        picture = std::make_shared<Texture>(PaintButton(look, base));
+        Vec2 pixels = PaintedButtonSize(look);
+        picture = Texture::Painted(static_cast<int>(pixels.x), static_cast<int>(pixels.y),
+                                   [look, base] { return PaintButton(look, base); });
         picture->wrap = TextureWrap::Clamp;
     }
     bodyImage.sprite = picture;
@@ -111,7 +113,8 @@ ButtonParts ScreenWidgets::RoundIconButton(SceneObject& parent, std::string name
 TextureRef ScreenWidgets::IconTexture(Icon icon) {
     TextureRef& texture = icons_[icon];
     if (!texture) {
-        texture = std::make_shared<Texture>(PaintIcon(icon, kIconPixels));
+        texture = Texture::Painted(kIconPixels, kIconPixels,
+                                   [icon] { return PaintIcon(icon, kIconPixels); });
         texture->wrap = TextureWrap::Clamp;
     }
     return texture;
@@ -119,7 +122,7 @@ TextureRef ScreenWidgets::IconTexture(Icon icon) {
 
 TextureRef ScreenWidgets::RingTexture() {
     if (!ring_) {
-        ring_ = std::make_shared<Texture>(PaintRing(256, 34));
+        ring_ = Texture::Painted(256, 256, [] { return PaintRing(256, 34); });
         ring_->wrap = TextureWrap::Clamp;
     }
     return ring_;

@@ -10,7 +10,21 @@ Texture::Texture(int width, int height, uint32_t fillRgba) {
                            uint8_t(fillRgba >> 8), uint8_t(fillRgba));
 }
 
+std::shared_ptr<Texture> Texture::Painted(int width, int height, std::function<Image()> paint) {
+    auto texture = std::make_shared<Texture>();
+    texture->paintingWidth_ = width;
+    texture->paintingHeight_ = height;
+    texture->painting_ = std::make_unique<BackgroundTask<Image>>(std::move(paint));
+    return texture;
+}
+
+void Texture::FinishPainting() const {
+    if (std::optional<Image> painted = painting_->Take()) image_ = std::move(*painted);
+    painting_.reset();
+}
+
 void Texture::SetPixels(Image image) {
+    painting_.reset();
     image_ = std::move(image);
     ++version_;
 }

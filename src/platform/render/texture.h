@@ -2,9 +2,11 @@
 // Textures made from pixels. The CPU copy is kept; the GPU copy is made on first draw.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/core/background_task.h"
 #include "platform/image/image.h"
 
 namespace lr {
@@ -20,10 +22,18 @@ class Texture {
     explicit Texture(Image image) : image_(std::move(image)) {}
     /// A width x height texture filled with `fill`.
     Texture(int width, int height, uint32_t fillRgba = 0xffffffffu);
+    /// A width x height texture whose pixels `paint` makes on the background worker (see
+    /// BackgroundTask: it must read only what it captured). Pixels() waits for the painting,
+    /// or paints itself when the worker has not got to it yet, so a scene can build all its
+    /// pictures at once while only those that are drawn are waited for.
+    static std::shared_ptr<Texture> Painted(int width, int height, std::function<Image()> paint);
 
-    int Width() const { return image_.width; }
-    int Height() const { return image_.height; }
-    const Image& Pixels() const { return image_; }
+    int Width() const { return painting_ ? paintingWidth_ : image_.width; }
+    int Height() const { return painting_ ? paintingHeight_ : image_.height; }
+    const Image& Pixels() const {
+        if (painting_) FinishPainting();
+        return image_;
+    }
     /// Replaces the pixels (size may change); the GPU copy is refreshed on next use.
     void SetPixels(Image image);
     TextureFilter filter = TextureFilter::Linear;
@@ -36,7 +46,11 @@ class Texture {
     mutable std::shared_ptr<GpuState> gpu;
 
   private:
-    Image image_;
+    void FinishPainting() const;
+
+    mutable Image image_;
+    mutable std::unique_ptr<BackgroundTask<Image>> painting_;
+    int paintingWidth_ = 0, paintingHeight_ = 0;
     uint64_t version_ = 1;
 };
 

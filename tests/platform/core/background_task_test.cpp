@@ -43,20 +43,34 @@ TEST(BackgroundTask, TakeWaitsForSlowWorkAndAStartedTaskCanStartAgain) {
     EXPECT_EQ(task.Take(), 3);
 }
 
-#ifndef __EMSCRIPTEN__
-// Without threads (the browser build) untaken work never runs, so there is nothing to wait for.
-TEST(BackgroundTask, DestroyedBeforeItsResultIsTakenItWaitsForTheWork) {
-    std::atomic<bool> finished{false};
-    {
-        BackgroundTask<int> task([&finished] {
-            std::this_thread::sleep_for(30ms);
-            finished = true;
-            return 0;
-        });
+TEST(BackgroundTask, ADestroyedTaskLeavesNoWorkHalfDone) {
+    // Work that has not started is dropped; work that is running is waited for.
+    auto started = std::make_shared<std::atomic<int>>(0);
+    auto finished = std::make_shared<std::atomic<int>>(0);
+    for (int i = 0; i < 8; ++i) {
+        {
+            BackgroundTask<int> task([started, finished] {
+                ++*started;
+                std::this_thread::sleep_for(5ms);
+                ++*finished;
+                return 0;
+            });
+            if (i % 2) std::this_thread::sleep_for(2ms);
+        }
+        EXPECT_EQ(started->load(), finished->load());
     }
-    EXPECT_TRUE(finished);
 }
-#endif
+
+TEST(BackgroundTask, WorkTakenBeforeTheWorkerReachesItRunsOnTheTakingThread) {
+    // The first task keeps the worker busy, so the second is still queued when it is taken.
+    BackgroundTask<std::thread::id> slow([] {
+        std::this_thread::sleep_for(50ms);
+        return std::this_thread::get_id();
+    });
+    BackgroundTask<std::thread::id> queued([] { return std::this_thread::get_id(); });
+    EXPECT_EQ(queued.Take(), std::this_thread::get_id());
+    EXPECT_TRUE(slow.Take());
+}
 
 }  // namespace
 }  // namespace lr
