@@ -6,8 +6,8 @@
 #include "content/ads/ad_services.h"
 #include "content/gameplay_assets.h"
 #include "content/models/car_catalogue.h"
-#include "content/sounds/background_music_loader.h"
 #include "content/sounds/game_sounds.h"
+#include "content/sounds/sound_loader.h"
 #include "content/tuning.h"
 #include "leaderboard/leaderboard_manager.h"
 #include "leaderboard/leaderboard_settings.h"
@@ -50,25 +50,13 @@ void BuildCatalogue(Scene& scene, CharacterManager& catalogue) {
     }
 }
 
-void SetSounds(SoundManager& sound, const GameSounds& clips) {
-    sound.background.clip = clips.background;
-    sound.button.clip = clips.button;
-    sound.coin.clip = clips.coin;
-    sound.healing.clip = clips.healing;
-    sound.hitCar.clip = clips.hitCar;
-    sound.rewarded.clip = clips.rewarded;
-    sound.unlock.clip = clips.unlock;
-    sound.tick.clip = clips.tick;
-}
-
 }  // namespace
 
 ServicesManager& EnsureServiceHolder(Scene& scene, const GameContent& content) {
     if (ServicesManager* current = ServicesManager::Instance.Get()) return *current;
     ServiceSet services = BuildServiceHolder(scene, [&](const ServiceSet& set) {
         if (content.audio) set.sound->UseAudioDevice(*content.audio);
-        SetSounds(*set.sound, BuildEffectSounds());
-        set.object->AddComponent<BackgroundMusicLoader>();
+        set.object->AddComponent<SoundLoader>();
         set.coins->initialCoins = tuning::kInitialCoins;
         BuildCatalogue(scene, *set.characters);
         set.registry->adManager = &BuildAdServices(scene, *set.object, content);

@@ -14,6 +14,7 @@
 #include "content/models/road_layout.h"
 #include "content/scenes.h"
 #include "content/sounds/game_sounds.h"
+#include "content/sounds/sound_loader.h"
 #include "content/tuning.h"
 #include "core/game_manager.h"
 #include "platform/core/engine.h"
@@ -286,21 +287,16 @@ TEST_F(ContentScene, ServicesAreBuiltOnceAndSurviveReloads) {
     EXPECT_EQ(registry->CharacterManager()->Count(), static_cast<int>(PlayerCatalogue().size()));
     SoundManager* sound = registry->SoundManager();
     ASSERT_NE(sound, nullptr);
+    // The effects are there from the first frame on; the music is rendered in the background
+    // after them and arrives a few frames later, the same loop as rendered on the spot.
+    Step(1);
     for (const Sound* s : {&sound->button, &sound->coin, &sound->healing, &sound->hitCar,
                            &sound->rewarded, &sound->unlock, &sound->tick})
         EXPECT_TRUE(s->clip);
-    // The music is rendered a track per frame once the first frame is on screen, and comes
-    // out as the whole loop would.
-    EXPECT_FALSE(sound->background.clip);
-    Step(60);
+    Step(SoundLoader::kLatestFrame);
     ASSERT_TRUE(sound->background.clip);
     AudioClipRef whole = BuildBackgroundMusic();
-    ASSERT_EQ(sound->background.clip->samples.size(), whole->samples.size());
-    int largest = 0;
-    for (size_t i = 0; i < whole->samples.size(); ++i)
-        largest =
-            std::max(largest, std::abs(sound->background.clip->samples[i] - whole->samples[i]));
-    EXPECT_LE(largest, 1);
+    EXPECT_EQ(sound->background.clip->samples, whole->samples);
 
     ASSERT_TRUE(engine_->LoadSceneNow("Gameplay"));
     size_t objects = GetScene().ObjectCount();

@@ -200,28 +200,6 @@ Sequencer BackgroundMusicSequencer() {
     return Sequencer(kTempo, kBars, 4, 4);
 }
 
-std::vector<Track> BackgroundMusicParts() {
-    constexpr int kBarsPerPart = 4;
-    constexpr int kStepsPerPart = kBarsPerPart * kStepsPerBar;
-    std::vector<Track> parts;
-    for (const Track& track : BackgroundMusicTracks()) {
-        for (int first = 0; first < kBars * kStepsPerBar; first += kStepsPerPart) {
-            Track part{track.instrument, {}, track.gain};
-            for (const Note& note : track.notes)
-                if (note.step >= first && note.step < first + kStepsPerPart)
-                    part.notes.push_back(note);
-            if (!part.notes.empty()) parts.push_back(std::move(part));
-        }
-    }
-    return parts;
-}
-
-Buffer RenderBackgroundTrack(const Track& track) {
-    Sequencer seq = BackgroundMusicSequencer();
-    seq.AddTrack(track);
-    return seq.Render();
-}
-
 AudioClipRef FinishBackgroundMusic(Buffer mix) {
     // Kept below the effects so pickups and crashes stand out over the music.
     Normalize(mix, 0.6f);

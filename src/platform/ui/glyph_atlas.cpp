@@ -27,9 +27,12 @@ void DilateGlyph(const GlyphBitmap& in, int radius, GlyphBitmap& out) {
     out.top = in.top - radius;
     out.coverage.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
     if (in.width == 0 || in.height == 0) return;
-    // Offsets within the disc with their edge weight, computed once per call.
+    // Each covered source pixel spreads over a disc of offsets, weighted at the disc's edge.
+    // Spreading from the covered pixels (rather than gathering at every output pixel) skips
+    // the empty ones; rounding each weighted value before taking the maximum gives the same
+    // bytes as rounding the maximum.
     struct Tap {
-        int dx, dy;
+        int offset;  // into out.coverage, from the source pixel's own place there
         float weight;
     };
     Tap taps[(2 * 17 + 1) * (2 * 17 + 1)];
@@ -38,18 +41,20 @@ void DilateGlyph(const GlyphBitmap& in, int radius, GlyphBitmap& out) {
     for (int dy = -r - 1; dy <= r + 1; ++dy)
         for (int dx = -r - 1; dx <= r + 1; ++dx) {
             float w = Clamp01(r + 0.5f - std::sqrt(float(dx * dx + dy * dy)));
-            if (w > 0) taps[tapCount++] = {dx, dy, w};
+            // The source pixel sits at (sx + r, sy + r) in out; it reaches (r - dx, r - dy)
+            // further on, inside out as |dx|, |dy| <= r wherever the weight is above zero.
+            if (w > 0) taps[tapCount++] = {(r - dy) * out.width + (r - dx), w};
         }
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            float best = 0;
-            for (int t = 0; t < tapCount && best < 255.0f; ++t) {
-                int sx = x - radius + taps[t].dx, sy = y - radius + taps[t].dy;
-                if (sx < 0 || sy < 0 || sx >= in.width || sy >= in.height) continue;
-                best = std::max(
-                    best, in.coverage[size_t(sy) * size_t(in.width) + size_t(sx)] * taps[t].weight);
+    uint8_t* target = out.coverage.data();
+    for (int sy = 0; sy < in.height; ++sy)
+        for (int sx = 0; sx < in.width; ++sx) {
+            const float c = in.coverage[size_t(sy) * size_t(in.width) + size_t(sx)];
+            if (c == 0) continue;
+            uint8_t* at = target + size_t(sy) * size_t(out.width) + size_t(sx);
+            for (int t = 0; t < tapCount; ++t) {
+                auto v = uint8_t(c * taps[t].weight + 0.5f);
+                if (v > at[taps[t].offset]) at[taps[t].offset] = v;
             }
-            out.coverage[size_t(y) * size_t(out.width) + size_t(x)] = uint8_t(best + 0.5f);
         }
 }
 
