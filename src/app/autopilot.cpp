@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "core/game_manager.h"
+#include "core/road_car.h"
+#include "core/road_segment.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "player/data_controller.h"
 #include "player/player_controller.h"
-#include "road/car_controller.h"
-#include "road/path_controller.h"
 
 namespace lr {
 
@@ -96,10 +96,12 @@ void Autopilot::Gather(Vec3 carPos) {
     GameManager* gm = GameManager::Instance.Get();
     obstacles_.clear();
     lanes_.clear();
+    // The pools' members are read through the game controller's own road bases: a cast to the
+    // road's types for every member of every frame cost more than the rest of this gathering.
     for (const auto& member : gm->listPathControl) {
-        auto* path = dynamic_cast<PathController*>(member.Get());
+        const RoadSegment* path = member.Get();
         if (!path || !path->Object().ActiveInHierarchy()) continue;
-        for (const auto& anchor : path->paths) {
+        for (const auto& anchor : path->Lanes()) {
             if (!anchor) continue;
             float x = anchor->Position().x;
             bool known = std::any_of(lanes_.begin(), lanes_.end(),
@@ -114,9 +116,8 @@ void Autopilot::Gather(Vec3 carPos) {
         obstacles_.push_back({p, kind, false});
     };
     for (const auto& member : gm->listCarControl) {
-        auto* car = dynamic_cast<CarController*>(member.Get());
-        // A car that was hit is flying off the road and no longer in the way.
-        if (!car || !car->Object().ActiveInHierarchy() || car->isImpact) continue;
+        const RoadCar* car = member.Get();
+        if (!car || !car->Object().ActiveInHierarchy() || car->IsImpact()) continue;
         Vec3 p = car->Object().Position();
         consider(p, Kind::Car);
         if (!obstacles_.empty() && obstacles_.back().position == p)

@@ -14,6 +14,9 @@ class RoadCar : public Behaviour {
 
     /// Starts driving at `speed` units per second once the player is within `minDistance`.
     virtual void StartMoving(float speed, float minDistance) = 0;
+    /// True from a hit by the player until the car is reset: it is flying off the road and
+    /// no longer in the way.
+    virtual bool IsImpact() const = 0;
 };
 
 }  // namespace lr

@@ -1,7 +1,10 @@
 #pragma once
 // A road segment as the game controller lays it.
 
+#include <vector>
+
 #include "platform/core/behaviour.h"
+#include "platform/core/handle.h"
 
 namespace lr {
 
@@ -16,6 +19,8 @@ class RoadSegment : public Behaviour {
     /// money pack with chance `coinFrequency` and a health pack with chance `healthFrequency` on
     /// further free lanes. Call after the segment is placed and active.
     virtual void CreateObjects(int carNumber, float coinFrequency, float healthFrequency) = 0;
+    /// The segment's lane anchors, one per lane, in lane order (a handle may be empty).
+    virtual const std::vector<Handle<SceneObject>>& Lanes() const = 0;
 };
 
 }  // namespace lr

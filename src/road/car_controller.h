@@ -46,6 +46,7 @@ class CarController final : public ComponentOf<CarController, RoadCar> {
     /// Starts Moving(speed, minDistance): parked until the player's car is within
     /// `minDistance` units, then driving along world +Z at `speed` units per second.
     void StartMoving(float speed, float minDistance) override;
+    bool IsImpact() const override { return isImpact; }
     /// Retires the car: hands a burning effect attached to it back to its pool, then
     /// deactivates the car (which stops its routines).
     void DisableObject();

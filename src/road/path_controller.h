@@ -41,6 +41,7 @@ class PathController final : public ComponentOf<PathController, RoadSegment> {
     /// through `spawner`. Call after the segment is placed and active. A step that
     /// finds no free lane places nothing.
     void CreateObjects(int carNumber, float coinFrequency, float healthFrequency) override;
+    const std::vector<Handle<SceneObject>>& Lanes() const override { return paths; }
 
   protected:
     void OnTriggerEnter(Collider& other) override;

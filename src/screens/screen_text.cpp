@@ -14,14 +14,25 @@ std::string FormatDuration(int64_t seconds) {
     unsigned hours = static_cast<unsigned>(s / 3600 % 24);
     unsigned minutes = static_cast<unsigned>(s / 60 % 60);
     unsigned secs = static_cast<unsigned>(s % 60);
+    // Written digit by digit: the HUD and the menu format the clock every frame, and a
+    // formatted print cost more than the rest of their updates together.
     char buf[48];
-    if (days > 0)
-        std::snprintf(buf, sizeof buf, "%s%llu.%02u:%02u:%02u", negative ? "-" : "",
-                      static_cast<unsigned long long>(days), hours, minutes, secs);
-    else
-        std::snprintf(buf, sizeof buf, "%s%02u:%02u:%02u", negative ? "-" : "", hours, minutes,
-                      secs);
-    return buf;
+    char* end = buf;
+    if (negative) *end++ = '-';
+    if (days > 0) {
+        char digits[20];
+        int count = 0;
+        for (; days > 0; days /= 10) digits[count++] = static_cast<char>('0' + days % 10);
+        while (count > 0) *end++ = digits[--count];
+        *end++ = '.';
+    }
+    const unsigned parts[] = {hours, minutes, secs};
+    for (size_t i = 0; i < 3; ++i) {
+        if (i > 0) *end++ = ':';
+        *end++ = static_cast<char>('0' + parts[i] / 10);
+        *end++ = static_cast<char>('0' + parts[i] % 10);
+    }
+    return std::string(buf, end);
 }
 
 std::string FormatGeneralNumber(float value) {

@@ -27,6 +27,7 @@ TEST(ScreenText, DurationIsAClockWithDaysFromOneDayOn) {
         {10 * 86400 + 3 * 3600, "10.03:00:00"},
         {-5, "-00:00:05"},
         {std::numeric_limits<int32_t>::max(), "24855.03:14:07"},
+        {std::numeric_limits<int64_t>::min(), "-106751991167300.15:30:08"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatDuration(c.seconds), c.text) << c.seconds;
     // The most negative count must not overflow.

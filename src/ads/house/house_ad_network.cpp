@@ -148,12 +148,14 @@ void HouseAdNetwork::HideBanner() {
     UpdateBannerSpace();
 }
 
-void HouseAdNetwork::UpdateBannerSpace() const {
+void HouseAdNetwork::UpdateBannerSpace() {
+    const Vec2 screen = GetEngine().ScreenSize();
+    bannerSpaceScreen_ = screen;
     float pixels = 0;
     if (bannerShown_)
         if (SceneObject* strip = bannerStrip.Get())
             if (UiRect* rect = strip->GetComponent<UiRect>())
-                pixels = GetEngine().ScreenSize().y - rect->ScreenRect().min.y;
+                pixels = screen.y - rect->ScreenRect().min.y;
     BannerSpace::SetBottomPixels(pixels);
 }
 
@@ -249,7 +251,9 @@ void HouseAdNetwork::Update() {
         shownFor_ += dt;
         AnimateVideo();
     }
-    UpdateBannerSpace();
+    // The strip keeps its place on a screen of one size; showing and hiding it measure anew.
+    // Laying it out every frame only to find the same height was most of this update.
+    if (GetEngine().ScreenSize() != bannerSpaceScreen_) UpdateBannerSpace();
     Ticked.Raise();
 }
 

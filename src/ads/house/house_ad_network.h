@@ -11,6 +11,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 #include "platform/render/texture.h"
 
 namespace lr {
@@ -159,7 +160,8 @@ class HouseAdNetwork final : public BehaviourOf<HouseAdNetwork> {
     void EndFullScreen();
     void AnimateInterstitial();
     void AnimateVideo();
-    void UpdateBannerSpace() const;
+    /// Publishes the strip's height in pixels (0 while hidden) for the screen size now.
+    void UpdateBannerSpace();
 
     Showing showing_ = Showing::None;
     float shownFor_ = 0;
@@ -167,6 +169,8 @@ class HouseAdNetwork final : public BehaviourOf<HouseAdNetwork> {
     std::function<void()> interstitialClosed_;
     VideoCallbacks video_;
     bool bannerShown_ = false;
+    /// The screen size the published banner space was measured at; none yet = negative.
+    Vec2 bannerSpaceScreen_{-1, -1};
     bool pausedMusic_ = false;
     size_t nextCard_ = 0;
     BackgroundTask<HouseAdPictures> nextPictures_;
