@@ -109,8 +109,10 @@ bool PreferenceWriter::WritePending(std::string* failure) {
         if (!goodText_.empty() && !backupCurrent_) {
             std::string backupWhy;
             backupCurrent_ = WriteWholeFile(backup_, goodText_, backupWhy);
-            if (!backupCurrent_)
+            // Said once until a copy is kept again: a full or read-only disk fails every retry.
+            if (!backupCurrent_ && !backupFailureLogged_)
                 Logf("cannot keep the last good copy %s: %s", backup_.c_str(), backupWhy.c_str());
+            backupFailureLogged_ = !backupCurrent_;
         }
         written = WriteWholeFile(file_, text, why);
         if (written) {

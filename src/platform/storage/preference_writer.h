@@ -78,9 +78,10 @@ class PreferenceWriter {
     // The writing side: one writer of the files at a time, however many threads flush.
     std::mutex writeMutex_;
     PreferenceValues mirror_;
-    std::string goodText_;          // what the file holds, when it is a clean copy
-    bool backupCurrent_ = false;    // the last good copy already holds goodText_
-    bool failureReported_ = false;  // the last Flush failed and its caller was told why
+    std::string goodText_;              // what the file holds, when it is a clean copy
+    bool backupCurrent_ = false;        // the last good copy already holds goodText_
+    bool backupFailureLogged_ = false;  // the last good copy could not be kept, and it was said
+    bool failureReported_ = false;      // the last Flush failed and its caller was told why
 
     std::thread thread_;
 };

@@ -277,6 +277,22 @@ TEST_F(PreferenceStoreTest, FullDiskKeepsTheOldFileAndTheChangeIsWrittenLater) {
     EXPECT_EQ(PreferenceStore(file_).GetString("name").size(), 8192u);
 }
 
+TEST_F(PreferenceStoreTest, ALastGoodCopyThatCannotBeKeptIsSaidOnceAndSavesGoOn) {
+    auto store = Open();
+    store->SetInt("BESTSCORE", 1);
+    ASSERT_TRUE(store->Flush());
+    fs::create_directory(file_.string() + ".bak");  // the copy cannot replace a directory
+    ScopedLogCapture log;
+    for (int best = 2; best <= 4; ++best) {
+        store->SetInt("BESTSCORE", best);
+        ASSERT_TRUE(store->Flush());
+    }
+    store.reset();
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr("cannot keep the last good copy"));
+    EXPECT_EQ(IntOnDisk("BESTSCORE"), 4);
+}
+
 TEST_F(PreferenceStoreTest, AFileThatCannotBeReadFallsBackToTheLastGoodCopy) {
     using namespace std::string_literals;
     const std::string damage[] = {
