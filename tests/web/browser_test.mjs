@@ -185,16 +185,20 @@ test('the browser build plays in headless chromium', { timeout: 240000 }, async 
         return s.bestScore >= 2 ? s.bestScore : false;
       }, undefined, 'a best score of 2 seconds', 20000);
       // The store writes at every change; wait until a copy to IndexedDB has finished after it.
+      // The run goes on meanwhile (the best may tick once more before the reload, and that
+      // write may or may not be copied in time), so the best read back is at least the one
+      // read before the copy started.
+      const saved = (await status(page)).bestScore;
       await page.evaluate(() => new Promise((resolve) => {
         window.Module.onPersisted = resolve;
         window.Module.lanerushPersist();
       }));
-      const saved = (await status(page)).bestScore;
       assert.ok(saved >= best);
       await page.reload({ waitUntil: 'load' });
       await firstFrame();
       const after = await status(page);
-      assert.equal(after.bestScore, saved, 'best score read back after the reload');
+      assert.ok(after.bestScore >= saved,
+        `best score read back after the reload: ${after.bestScore}, saved ${saved}`);
       assert.equal(after.state, 'Prepare');
     });
 
