@@ -6,6 +6,7 @@
 #include "content/screens/hud_feedback_screen.h"
 #include "content/screens/leaderboard_screen.h"
 #include "content/screens/pause_screen.h"
+#include "content/screens/revive_screen.h"
 #include "content/screens/run_summary_screen.h"
 #include "content/screens/screen_anchors.h"
 #include "content/screens/screen_widgets.h"
@@ -53,15 +54,7 @@ constexpr Vec2 kGroupHidden{0, -220};
 // box, a landscape one (wide window) may use the room beside the button column.
 constexpr Vec2 kPictureBox{292, 480};
 constexpr Vec2 kPictureFitBox{560, 480};
-// The revive offer sits low: the burning wreck lands in the middle of the screen and stays in
-// sight between the title and the countdown.
-constexpr Vec2 kReviveRing{0, -140};
-// Where the offer goes in a wide window (the skip button mirrors the ring) and how much larger.
-constexpr Vec2 kWideReviveTitle{0, 400};
-constexpr Vec2 kWideReviveRing{470, -60};
-constexpr float kWideReviveScale = 1.25f;
-// How bright the road stays behind the revive offer and behind the home / game-over panel.
-constexpr float kReviveBrightness = 0.42f;
+// How bright the road stays behind the home / game-over panel.
 constexpr float kMenuBrightness = 0.62f;
 // Seconds between the restart press and the reload, so the button's click is heard.
 constexpr float kRestartDelay = 0.2f;
@@ -84,20 +77,15 @@ UiKeyframe GroupKey(float time, Vec2 position, float alpha, Ease ease) {
 class Builder {
   public:
     Builder(Scene& scene, SceneObject& canvas, UIManager& ui)
-        : scene_(scene),
-          canvas_(canvas),
-          ui_(ui),
-          hud_(*ui.hud),
-          revive_(*ui.revive),
-          menu_(*ui.menu),
-          kit_(scene) {}
+        : scene_(scene), canvas_(canvas), ui_(ui), hud_(*ui.hud), menu_(*ui.menu), kit_(scene) {}
 
     void Hud();
-    void Revive();
     void Menu();
     /// The coin reward panel, over every other panel.
     void RewardPanel() { menu_.rewardedCoinsControl = &BuildCoinRewardPanel(kit_, canvas_); }
     void Leaderboard();
+    /// The kit every panel of the screens is made with, so they share its icon pictures.
+    ScreenWidgets& Kit() { return kit_; }
 
   private:
     /// A click handler: the button sound, then `handler` of the part `owner`.
@@ -120,7 +108,6 @@ class Builder {
     SceneObject& canvas_;
     UIManager& ui_;
     HudController& hud_;
-    ReviveController& revive_;
     MenuController& menu_;
     ScreenWidgets kit_;
 };
@@ -180,57 +167,6 @@ void Builder::Leaderboard() {
     LeaderboardViewController& view = BuildLeaderboardScreen(kit_, canvas_);
     menu_.leaderboardViewController = &view;
     menu_.leaderboardPanel = &view.Object();
-}
-
-// --- Revive offer ------------------------------------------------------------------------------
-
-void Builder::Revive() {
-    SceneObject& panel = kit_.Stretch(canvas_, "ReviveUI");
-    panel.GetComponent<UiRect>()->blocksInput = true;
-    revive_.reviveUI = &panel;
-    panel.AddComponent<SceneDimmer>(kReviveBrightness);
-
-    UiText& title = kit_.Label(panel, "Title", kCentre, {0, 300}, {660, 120}, "CONTINUE?",
-                               {.size = 88, .color = kYellow, .outline = 6});
-
-    SceneObject& ring = kit_.Node(panel, "Countdown", kCentre, kReviveRing, {340, 340});
-    UiImage& track = ring.AddComponent<UiImage>(Color::White().WithAlpha(0.18f));
-    track.sprite = kit_.RingTexture();
-    SceneObject& coverObject = kit_.Node(ring, "ReviveCoverImg", kCentre, {0, 0}, {340, 340});
-    UiImage& cover = coverObject.AddComponent<UiImage>(kYellow);
-    cover.sprite = kit_.RingTexture();
-    cover.fillMethod = FillMethod::Radial360;
-    cover.fillOrigin = FillOrigin::Top;
-    cover.fillClockwise = true;
-    cover.fillAmount = 1;
-    revive_.reviveCoverImg = &cover;
-
-    ButtonParts revive = kit_.Button(panel, "ReviveBtn", kCentre, kReviveRing, {250, 250}, kGreen,
-                                     125, Click(revive_, &ReviveController::ReviveBtn));
-    kit_.IconImage(revive.content, Icon::Video, kCentre, {0, 30}, 100);
-    kit_.Label(revive.content, "Label", kCentre, {0, -52}, {210, 56}, "REVIVE",
-               {.size = 42, .outline = 3});
-
-    UiText& hint = kit_.Label(panel, "Hint", kCentre, {0, kReviveRing.y - 215}, {660, 50},
-                              "Watch a video to keep driving", {.size = 32, .outline = 2});
-
-    ButtonParts skip = kit_.Button(panel, "SkipBtn", kCentre, {0, kReviveRing.y - 330}, {280, 100},
-                                   kRed, 50, Click(revive_, &ReviveController::SkipBtn));
-    kit_.Label(skip.content, "Label", kCentre, {-24, 0}, {150, 70}, "SKIP",
-               {.size = 46, .outline = 3});
-    kit_.IconImage(skip.content, Icon::Skip, kCentre, {78, 0}, 46);
-
-    // In a wide window the offer opens to both sides of the wreck: the revive ring on the right,
-    // skip on the left, both larger, and the burning car stays in the clear between them.
-    LandscapeLayout& wide = panel.AddComponent<LandscapeLayout>();
-    wide.Add(*title.Object().GetComponent<UiRect>(), kWideReviveTitle, 1.2f);
-    for (SceneObject* o : {&ring, &revive.root})
-        wide.Add(*o->GetComponent<UiRect>(), kWideReviveRing, kWideReviveScale);
-    wide.Add(*hint.Object().GetComponent<UiRect>(),
-             {kWideReviveRing.x, kWideReviveRing.y - 215 * kWideReviveScale}, 1.2f);
-    wide.Add(*skip.root.GetComponent<UiRect>(), {-kWideReviveRing.x, kWideReviveRing.y},
-             kWideReviveScale);
-    panel.SetActive(false);
 }
 
 // --- Home / game-over panel --------------------------------------------------------------------
@@ -408,13 +344,12 @@ SceneObject& BuildGameplayScreens(Scene& scene) {
     Builder builder(scene, root, ui);
     builder.Hud();
     builder.Menu();
-    builder.Revive();
+    BuildReviveScreen(builder.Kit(), root, ui);
     builder.Leaderboard();
     builder.RewardPanel();
-    ScreenWidgets kit(scene);
-    BuildPauseScreen(kit, root, *ui.hud->gameplayUI, ui);
-    BuildRunSummary(kit, root, ui);
-    BuildHudFeedback(kit, root, ui);
+    BuildPauseScreen(builder.Kit(), root, *ui.hud->gameplayUI, ui);
+    BuildRunSummary(builder.Kit(), root, ui);
+    BuildHudFeedback(builder.Kit(), root, ui);
     root.SetActive(true);
     return root;
 }
