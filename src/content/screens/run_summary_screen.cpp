@@ -75,7 +75,8 @@ void GameOverScore(ScreenWidgets& kit, SceneObject& panel, MenuController& menu,
 }
 
 /// In a wide window the crash picture grows on the left and the score, best and buttons stand
-/// beside it on the right, larger than the portrait card shrunk to the window's height.
+/// beside it on the right, larger than the portrait card shrunk to the window's height; the
+/// home screen's balance, best and car grow a little.
 void WideGameOver(SceneObject& panel, MenuController& menu, RunSummaryController& summary) {
     LandscapeLayout* layout = panel.GetComponent<LandscapeLayout>();
     LandscapeLayout& wide = layout ? *layout : panel.AddComponent<LandscapeLayout>();
@@ -87,6 +88,7 @@ void WideGameOver(SceneObject& panel, MenuController& menu, RunSummaryController
         auto* c = handle.Get();
         return c ? &c->Object() : nullptr;
     };
+    place(summary.homeInfo.Get(), {0, 175}, 1.15f);
     place(objectOf(menu.shareImage), {-430, 60}, 1.45f);
     place(objectOf(summary.runScoreTxt), {470, 405}, 1.5f);
     place(objectOf(menu.bestScoreTxt), {470, 280}, 1.5f);
