@@ -20,10 +20,11 @@ using namespace screen_colors;
 
 constexpr int kSunburstPixels = 512;
 constexpr int kSunburstRays = 16;
-// Middle of the content (pill bottom to title top) above the screen's centre, and its size in
-// a wide window.
+// Middle of the content (pill bottom to title top) above the screen's centre, and its size and
+// middle in a wide window: larger, and high enough to stay clear of the menu's button row.
 constexpr float kContentMiddle = 155.0f;
-constexpr float kWideScale = 1.5f;
+constexpr float kWideScale = 1.3f;
+constexpr float kWideMiddle = 150.0f;
 
 }  // namespace
 
@@ -34,10 +35,11 @@ RewardedCoinsController& BuildCoinRewardPanel(ScreenWidgets& kit, SceneObject& c
     kit.Stretch(panel, "Dim").AddComponent<UiImage>(Color::Black().WithAlpha(0.62f));
 
     // Everything but the dim sits on one node, centred higher in portrait to leave the restart
-    // button in view, and larger and centred in a wide window.
+    // button in view, and larger in a wide window.
     SceneObject& content = kit.Node(panel, "Content", kCentre, {0, 0}, {720, 1280});
     LandscapeLayout& wide = panel.AddComponent<LandscapeLayout>();
-    wide.Add(*content.GetComponent<UiRect>(), {0, -kContentMiddle * kWideScale}, kWideScale);
+    wide.Add(*content.GetComponent<UiRect>(), {0, kWideMiddle - kContentMiddle * kWideScale},
+             kWideScale);
 
     kit.Label(content, "Title", kCentre, {0, 360}, {660, 110}, "COINS!",
               {.size = 96, .color = kYellow, .outline = 6});
@@ -54,9 +56,9 @@ RewardedCoinsController& BuildCoinRewardPanel(ScreenWidgets& kit, SceneObject& c
     kit.IconImage(content, Icon::Coin, kCentre, {0, 170}, 260);
 
     // The running count, in a dark pill with a small coin at its left end.
-    // Nearly opaque, so the count reads clearly over the screen beneath.
-    UiImage& pill = kit.Box(content, "CountPanel", kCentre, {0, -50}, {320, 110},
-                            Color::Hex(0x16202e, 0.94f), 55);
+    // Opaque, so the count reads clearly over the screen beneath.
+    UiImage& pill =
+        kit.Box(content, "CountPanel", kCentre, {0, -50}, {320, 110}, Color::Hex(0x16202e), 55);
     kit.IconImage(pill.Object(), Icon::Coin, kCentre, {-118, 0}, 92);
     controller.coinTxt = &kit.Label(pill.Object(), "CoinTxt", kCentre, {34, 2}, {220, 96}, "0",
                                     {.size = 72, .outline = 4});
