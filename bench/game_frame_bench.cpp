@@ -11,7 +11,8 @@
 // waits until the frame before is drawn, as in the game: the time from one frame to the next);
 // the frame loop alone; the CPU time of all threads per frame (steadier than wall time on a
 // shared machine; also per screen); the draw calls per frame; every frame over 33 ms after the
-// first second; the time to the first frame on screen and the peak resident memory.
+// first second, and the five longest frame loops; the time to the first frame on screen and the
+// peak resident memory.
 // LR_BENCH_PNG=<file> keeps the last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
 // screen, 1.5 s after it appears, as <prefix>-<frame>.png.
 
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
         double ms;
         int screen;
     };
-    std::vector<Spike> spikes;
+    std::vector<Spike> spikes, longestLoops;
     double drawCalls = 0, firstFrameMs = 0;
     const float dt = 1.0f / 60.0f;
     double cpuAtStart = 0, playingSince = -1, screenSince = 0;
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
             SaveFrame(*engine, std::string(shots) + "-" + std::to_string(f) + ".png");
         }
         if (ms > 33.0 && f >= 60) spikes.push_back({f, ms, screen});
+        if (f >= 60) longestLoops.push_back({f, Ms(start, looped), screen});
     }
 
     double cpuPerFrame = (ProcessCpuMs() - cpuAtStart) / frames;
@@ -226,6 +228,15 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < spikes.size() && i < 8; ++i)
         std::printf("%s#%d %.0f ms (%s)", i ? ", " : " - ", spikes[i].frame, spikes[i].ms,
                     kScreenNames[spikes[i].screen]);
+    std::printf("\n");
+    // The frame loop alone, without the swap: its spikes stand out on a loaded machine, where
+    // the swap wait of every frame moves with the other work.
+    std::sort(longestLoops.begin(), longestLoops.end(),
+              [](const Spike& a, const Spike& b) { return a.ms > b.ms; });
+    std::printf("  longest frame loops after the first second:");
+    for (size_t i = 0; i < longestLoops.size() && i < 5; ++i)
+        std::printf("%s#%d %.0f ms (%s)", i ? ", " : " ", longestLoops[i].frame, longestLoops[i].ms,
+                    kScreenNames[longestLoops[i].screen]);
     std::printf("\n");
 
     if (const char* path = std::getenv("LR_BENCH_PNG")) SaveFrame(*engine, path);

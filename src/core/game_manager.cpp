@@ -3,8 +3,10 @@
 
 #include "core/game_manager.h"
 
+#include <optional>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include "core/service_lookup.h"
 #include "platform/core/engine.h"
@@ -26,12 +28,16 @@ Event<GameState> MakeGameStateChanged() {
     return event;
 }
 
-// Shown on the game-over screen when no crash picture can be had.
-TextureRef PlaceholderScreenshot() {
-    auto texture = std::make_shared<Texture>(Image::Filled(4, 4, 128, 128, 128, 255));
+TextureRef ScreenshotTexture(Image picture) {
+    auto texture = std::make_shared<Texture>(std::move(picture));
     texture->mipmaps = false;
     texture->wrap = TextureWrap::Clamp;
     return texture;
+}
+
+// Shown on the game-over screen when no crash picture can be had.
+TextureRef PlaceholderScreenshot() {
+    return ScreenshotTexture(Image::Filled(4, 4, 128, 128, 128, 255));
 }
 
 }  // namespace
@@ -180,6 +186,8 @@ TextureRef GameManager::LoadedScrenshot() {
         Log("Screenshot: no share service; showing a placeholder");
         return PlaceholderScreenshot();
     }
+    // The capture of this crash may still be on its way to the file.
+    share->FinishScreenshot();
     const std::string path = share->ScreenshotFilePath();
     std::error_code error;
     std::optional<std::string> bytes = ReadWholeFile(path, error);
@@ -188,17 +196,17 @@ TextureRef GameManager::LoadedScrenshot() {
              error.message().c_str());
         return PlaceholderScreenshot();
     }
-    PngDecodeResult decoded = DecodePng(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    std::span<const uint8_t> png(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    // The file this run's capture wrote needs no decoding: its picture is still at hand.
+    if (std::optional<Image> captured = share->TakeScreenshotPicture(png))
+        return ScreenshotTexture(std::move(*captured));
+    PngDecodeResult decoded = DecodePng(png);
     if (!decoded.Ok()) {
         Logf("Screenshot %s is not a picture (%s); showing a placeholder", path.c_str(),
              decoded.error.c_str());
         return PlaceholderScreenshot();
     }
-    auto texture = std::make_shared<Texture>(std::move(*decoded.image));
-    texture->mipmaps = false;
-    texture->wrap = TextureWrap::Clamp;
-    return texture;
+    return ScreenshotTexture(std::move(*decoded.image));
 }
 
 }  // namespace lr

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/image/png.h"
 #include "platform/net/url_escape.h"
 #include "platform/render/screen_capture.h"
-#include "platform/storage/file_io.h"
 #include "platform/system/log.h"
 #include "platform/system/paths.h"
 #include "platform/system/url_opener.h"
@@ -31,6 +31,8 @@ void ShareManager::CreateScreenshot() {
 }
 
 Routine ShareManager::CRTakeScreenshot() {
+    // A capture still being written would land after the removal below.
+    screenshotWriter_.Finish();
     // An earlier run's picture must not stand in for this crash if this capture fails: the
     // game-over screen would show it as this run's.
     std::error_code error;
@@ -44,12 +46,10 @@ Routine ShareManager::CRTakeScreenshot() {
         Log("screenshot not taken: no rendered frame to read (headless or no GL context)");
         co_return;
     }
-    std::vector<uint8_t> png = EncodePng(frame, PngChannels::Rgb);
-    if (png.empty()) co_return;  // EncodePng has logged why
-    // WriteWholeFile writes the file atomically and logs a failure (full disk, no directory);
-    // the run goes on without a picture.
-    WriteWholeFile(ScreenshotFilePath(),
-                   std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    // Encoding a full screen takes longer than a frame: the writer does it on its own thread,
+    // writes the file atomically and logs a failure (full disk, no directory); the run goes on
+    // without a picture.
+    screenshotWriter_.Write(std::move(frame), ScreenshotFilePath(), PngChannels::Rgb);
 }
 
 std::string ShareManager::TwitterShareUrl() const {

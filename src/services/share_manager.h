@@ -1,9 +1,12 @@
 #pragma once
 // The share service: the crash screenshot and the share links.
 
+#include <optional>
+#include <span>
 #include <string>
 
 #include "platform/core/behaviour.h"
+#include "platform/image/png_file_writer.h"
 
 namespace lr {
 
@@ -41,8 +44,16 @@ class ShareManager final : public BehaviourOf<ShareManager> {
 
     /// Removes the earlier screenshot file at once, then captures the screen at the end of
     /// this frame into it. A capture that cannot be made (no GL) or written (full disk) logs one
-    /// line and leaves no file, so no older picture is taken for this one.
+    /// line and leaves no file, so no older picture is taken for this one. The file is encoded
+    /// and written off the frame loop; FinishScreenshot waits for it.
     void CreateScreenshot();
+    /// Blocks until the screenshot being written (if any) is in its file.
+    void FinishScreenshot() { screenshotWriter_.Finish(); }
+    /// The captured picture, once, when `fileBytes` (read from ScreenshotFilePath after
+    /// FinishScreenshot) are the file this service wrote: the reader need not decode them.
+    std::optional<Image> TakeScreenshotPicture(std::span<const uint8_t> fileBytes) {
+        return screenshotWriter_.TakeWritten(ScreenshotFilePath(), fileBytes);
+    }
     /// Opens the share link for the share button: the tweet link with `shareText` and `appUrl`.
     void NativeShare();
     /// Opens the tweet link: titterAddress?text=<textToDisplay>&lang=<tweetLanguage>, escaped.
@@ -58,6 +69,8 @@ class ShareManager final : public BehaviourOf<ShareManager> {
 
   private:
     Routine CRTakeScreenshot();
+
+    PngFileWriter screenshotWriter_;
 };
 
 }  // namespace lr

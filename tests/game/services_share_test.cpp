@@ -93,6 +93,7 @@ TEST_F(ShareService, TwoCapturesLeaveTheNewerPicture) {
     engine().SetScreenSize({16, 12});
     holder.share->CreateScreenshot();
     Step();
+    holder.share->FinishScreenshot();  // encoded and written off the frame loop
     std::optional<std::string> bytes = ReadWholeFile(path);
     ASSERT_TRUE(bytes);
     PngDecodeResult png = DecodePng(
@@ -100,6 +101,13 @@ TEST_F(ShareService, TwoCapturesLeaveTheNewerPicture) {
     ASSERT_TRUE(png.Ok()) << png.error;
     EXPECT_EQ(png.image->width, 16);
     EXPECT_EQ(png.image->height, 12);
+    // The reader of that file may take the captured picture instead of decoding it: the same
+    // pixels, handed out once.
+    std::span<const uint8_t> file(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    std::optional<Image> captured = holder.share->TakeScreenshotPicture(file);
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(captured->rgba, png.image->rgba);
+    EXPECT_FALSE(holder.share->TakeScreenshotPicture(file));
 
     // An unwritable cache directory (a file stands where it should be): logged, file untouched.
     {
@@ -108,6 +116,7 @@ TEST_F(ShareService, TwoCapturesLeaveTheNewerPicture) {
         ScopedLogCapture log;
         holder.share->CreateScreenshot();
         Step();
+        holder.share->FinishScreenshot();
         EXPECT_GE(log.Count(), 1u);
     }
     Step();
