@@ -6,6 +6,7 @@
 #include "content/ads/ad_services.h"
 #include "content/gameplay_assets.h"
 #include "content/models/car_catalogue.h"
+#include "content/screens/screen_pictures.h"
 #include "content/sounds/game_sounds.h"
 #include "content/sounds/sound_loader.h"
 #include "content/tuning.h"
@@ -56,6 +57,8 @@ ServicesManager& EnsureServiceHolder(Scene& scene, const GameContent& content) {
     if (ServicesManager* current = ServicesManager::Instance.Get()) return *current;
     ServiceSet services = BuildServiceHolder(scene, [&](const ServiceSet& set) {
         if (content.audio) set.sound->UseAudioDevice(*content.audio);
+        // Painted once per run: every scene build after the first reuses them.
+        set.object->AddComponent<ScreenPictures>();
         set.object->AddComponent<SoundLoader>();
         set.coins->initialCoins = tuning::kInitialCoins;
         BuildCatalogue(scene, *set.characters);

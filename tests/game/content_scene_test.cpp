@@ -30,6 +30,7 @@
 #include "platform/render/trail.h"
 #include "platform/storage/preference_store.h"
 #include "platform/system/paths.h"
+#include "platform/ui/image.h"
 #include "player/player_controller.h"
 #include "road/camera_controller.h"
 #include "road/car_controller.h"
@@ -298,9 +299,21 @@ TEST_F(ContentScene, ServicesAreBuiltOnceAndSurviveReloads) {
     AudioClipRef whole = BuildBackgroundMusic();
     EXPECT_EQ(sound->background.clip->samples, whole->samples);
 
+    // The screens' painted pictures are kept with the services: a reload (every restart) uses
+    // the same ones instead of painting them again.
+    auto playBody = [&]() -> TextureRef {
+        SceneObject* play = GetScene().Find("PlayBtn");
+        SceneObject* body = play ? play->FindChild("Body") : nullptr;
+        UiImage* image = body ? body->GetComponent<UiImage>() : nullptr;
+        return image ? image->sprite : nullptr;
+    };
+    TextureRef painted = playBody();
+    ASSERT_TRUE(painted);
+
     ASSERT_TRUE(engine_->LoadSceneNow("Gameplay"));
     size_t objects = GetScene().ObjectCount();
     ASSERT_TRUE(engine_->LoadSceneNow("Gameplay"));
+    EXPECT_EQ(playBody(), painted);
     EXPECT_EQ(ServicesManager::Instance.Get(), registry);
     EXPECT_EQ(GetScene().ObjectCount(), objects) << "a reload must not pile up templates";
     for (int i = 0; i < registry->CharacterManager()->Count(); ++i)

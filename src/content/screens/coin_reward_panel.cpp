@@ -47,10 +47,8 @@ RewardedCoinsController& BuildCoinRewardPanel(ScreenWidgets& kit, SceneObject& c
     // The sunburst turns behind the coin once the count is done.
     SceneObject& burst = kit.Node(content, "Sunburst", kCentre, {0, 170}, {760, 760});
     UiImage& rays = burst.AddComponent<UiImage>(Color::Hex(0xffe27a));
-    auto picture = Texture::Painted(kSunburstPixels, kSunburstPixels,
-                                    [] { return PaintSunburst(kSunburstPixels, kSunburstRays); });
-    picture->wrap = TextureWrap::Clamp;
-    rays.sprite = picture;
+    rays.sprite = kit.Picture("sunburst", kSunburstPixels, kSunburstPixels,
+                              [] { return PaintSunburst(kSunburstPixels, kSunburstRays); });
     controller.sunbrust = &burst;
 
     kit.IconImage(content, Icon::Coin, kCentre, {0, 170}, 260);

@@ -203,7 +203,8 @@ void Builder::Menu() {
     SceneObject& frame = kit_.Stretch(shot, "Frame");
     frame.GetComponent<UiRect>()->sizeDelta = {24, 24};
     UiImage& frameImage = frame.AddComponent<UiImage>();
-    frameImage.sprite = Texture::Painted(128, 128, [] { return PaintPhotoFrame(128, 12, 14, 24); });
+    frameImage.sprite =
+        kit_.Picture("photo frame", 128, 128, [] { return PaintPhotoFrame(128, 12, 14, 24); });
     frameImage.sliceBorder = {40, 40, 40, 40};
 
     ButtonParts play = kit_.Button(panel, "PlayBtn", kCentre, {0, 10}, {400, 150}, kGreen, 75,

@@ -1,6 +1,9 @@
 #include "content/screens/screen_widgets.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 #include "content/screens/button_painter.h"
 #include "platform/core/scene.h"
@@ -23,7 +26,30 @@ UiRect& StretchRect(SceneObject& object, Vec2 inset = {0, 0}, Vec2 offset = {0, 
     return rect;
 }
 
+// Names the look of a painted picture: equal looks share one picture.
+std::string Key(const char* kind, std::initializer_list<float> values) {
+    std::string key = kind;
+    char number[32];
+    for (float v : values) {
+        std::snprintf(number, sizeof number, " %.9g", static_cast<double>(v));
+        key += number;
+    }
+    return key;
+}
+
 }  // namespace
+
+ScreenWidgets::ScreenWidgets(Scene& scene) : scene_(scene), pictures_(ScreenPictures::Shared()) {
+    if (!pictures_) {
+        ownPictures_ = std::make_unique<ScreenPictures>();
+        pictures_ = ownPictures_.get();
+    }
+}
+
+TextureRef ScreenWidgets::Picture(const std::string& key, int width, int height,
+                                  std::function<Image()> paint) {
+    return pictures_->Get(key, width, height, std::move(paint));
+}
 
 SceneObject& ScreenWidgets::Node(SceneObject& parent, std::string name, Vec2 anchor, Vec2 pos,
                                  Vec2 size) {
@@ -82,14 +108,11 @@ ButtonParts ScreenWidgets::Button(SceneObject& parent, std::string name, Vec2 an
     SceneObject& body = scene_.CreateObject("Body", &root);
     StretchRect(body, {-2 * ButtonLook::kMargin, -2 * ButtonLook::kMargin});
     UiImage& bodyImage = body.AddComponent<UiImage>();
-    TextureRef& picture = buttons_[{size.x, size.y, radius, base.r, base.g, base.b, base.a}];
-    if (!picture) {
-        Vec2 pixels = PaintedButtonSize(look);
-        picture = Texture::Painted(static_cast<int>(pixels.x), static_cast<int>(pixels.y),
-                                   [look, base] { return PaintButton(look, base); });
-        picture->wrap = TextureWrap::Clamp;
-    }
-    bodyImage.sprite = picture;
+    Vec2 pixels = PaintedButtonSize(look);
+    bodyImage.sprite = Picture(Key("button", {look.size.x, look.size.y, look.radius, look.edge,
+                                              look.lip, base.r, base.g, base.b, base.a}),
+                               static_cast<int>(pixels.x), static_cast<int>(pixels.y),
+                               [look, base] { return PaintButton(look, base); });
 
     SceneObject& face = scene_.CreateObject("Face", &root);
     StretchRect(face, {look.edge * 2, look.edge * 2 + look.lip}, {0, look.lip * 0.5f});
@@ -111,21 +134,12 @@ ButtonParts ScreenWidgets::RoundIconButton(SceneObject& parent, std::string name
 }
 
 TextureRef ScreenWidgets::IconTexture(Icon icon) {
-    TextureRef& texture = icons_[icon];
-    if (!texture) {
-        texture = Texture::Painted(kIconPixels, kIconPixels,
-                                   [icon] { return PaintIcon(icon, kIconPixels); });
-        texture->wrap = TextureWrap::Clamp;
-    }
-    return texture;
+    return Picture(Key("icon", {static_cast<float>(icon), kIconPixels}), kIconPixels, kIconPixels,
+                   [icon] { return PaintIcon(icon, kIconPixels); });
 }
 
 TextureRef ScreenWidgets::RingTexture() {
-    if (!ring_) {
-        ring_ = Texture::Painted(256, 256, [] { return PaintRing(256, 34); });
-        ring_->wrap = TextureWrap::Clamp;
-    }
-    return ring_;
+    return Picture("ring", 256, 256, [] { return PaintRing(256, 34); });
 }
 
 }  // namespace lr

@@ -2,11 +2,12 @@
 // Building blocks of the gameplay screens' layout: anchored nodes, rounded boxes, outlined
 // labels, icons and glossy buttons, all made of the UI toolkit's parts.
 
-#include <array>
-#include <map>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "content/screens/screen_icons.h"
+#include "content/screens/screen_pictures.h"
 #include "platform/core/math.h"
 #include "platform/render/texture.h"
 #include "platform/ui/button_handler.h"
@@ -50,11 +51,12 @@ struct LabelStyle {
     TextAlign align = TextAlign::Center;
 };
 
-/// Makes the pieces of the screens under a canvas. Icon pictures are painted once per kit and
-/// shared by every image that shows them.
+/// Makes the pieces of the screens under a canvas. Pictures (icons, button bodies, rings) are
+/// painted once and shared by every image that shows them: kept in the service holder's
+/// ScreenPictures for the whole run, or by the kit alone when the scene has no holder.
 class ScreenWidgets {
   public:
-    explicit ScreenWidgets(Scene& scene) : scene_(scene) {}
+    explicit ScreenWidgets(Scene& scene);
 
     /// An empty element `size` units large whose pivot sits at `pos` from `anchor` of its parent.
     SceneObject& Node(SceneObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size);
@@ -81,13 +83,15 @@ class ScreenWidgets {
     TextureRef IconTexture(Icon icon);
     /// A shared white ring picture for radial countdowns.
     TextureRef RingTexture();
+    /// The shared picture named `key`, `width` x `height` pixels, painted by `paint` the first
+    /// time it is asked for (in the background, see Texture::Painted: `paint` must read only
+    /// what it captured).
+    TextureRef Picture(const std::string& key, int width, int height, std::function<Image()> paint);
 
   private:
     Scene& scene_;
-    std::map<Icon, TextureRef> icons_;
-    /// Button pictures by size, corner radius and colour: buttons that look alike share one.
-    std::map<std::array<float, 7>, TextureRef> buttons_;
-    TextureRef ring_;
+    ScreenPictures* pictures_;
+    std::unique_ptr<ScreenPictures> ownPictures_;  // without a service holder
 };
 
 }  // namespace lr
