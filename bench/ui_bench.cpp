@@ -1,12 +1,19 @@
 // CPU cost of the UI per frame: building the triangles of a menu screen (layout, text, shapes)
-// and the input phase with and without a press. No GL: what the UI costs before drawing.
+// and the input phase with and without a press; building those of the game's own screens
+// (home, the HUD in play, the revive offer, game over), with the blended area they cover. No
+// GL: what the UI costs before drawing.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
+#include "content/scenes.h"
+#include "core/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/system/paths.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -87,6 +94,46 @@ void BM_InputPhase(benchmark::State& state) {
     engine.RemoveSystem(ui);
 }
 BENCHMARK(BM_InputPhase)->Arg(0)->Arg(1);
+
+// The "Gameplay" scene headless, on the screen of `state.range(0)` (a GameState).
+void BM_GameplayScreenMesh(benchmark::State& state) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("lanerush-ui-bench-" + std::to_string(getpid()));
+    SetDataDirectory((dir / "data").string());
+    SetCacheDirectory((dir / "cache").string());
+    {
+        Engine engine;
+        UiSystem ui;
+        engine.AddSystem(ui);
+        engine.SetScreenSize({720, 1280});
+        RegisterScenes(engine, {});
+        if (!engine.LoadSceneNow("Gameplay")) state.SkipWithError("no Gameplay scene");
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
+        };
+        frames(2);
+        GameManager* game = GameManager::Instance.Get();
+        const auto screen = static_cast<GameState>(state.range(0));
+        if (game && screen != GameState::Prepare) {
+            game->PlayingGame();
+            frames(30);
+            if (screen == GameState::Revive) game->Revive();
+            if (screen == GameState::GameOver) game->GameOver();
+            frames(90);  // the panels show half a second after the state changes
+        }
+        ui.BuildMesh(engine, {720, 1280});
+        for (auto _ : state) {
+            ui.BuildMesh(engine, {720, 1280});
+            benchmark::DoNotOptimize(ui.Mesh().Vertices().data());
+        }
+        state.counters["triangles"] = static_cast<double>(ui.Mesh().TriangleCount());
+        state.counters["screens blended"] = ui.Mesh().CoveredArea() / (720.0 * 1280.0);
+        state.counters["batches"] = static_cast<double>(ui.Mesh().Batches().size());
+        engine.RemoveSystem(ui);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GameplayScreenMesh)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -14,6 +14,9 @@ namespace lr {
 /// break at "\n" and, with `wrap`, at spaces; text that does not fit overflows its rectangle
 /// (or shrinks, with `bestFit`). Without a font the label draws nothing (see FontLibrary).
 /// The text settings are the TextStyle this label is (centred in its rectangle by default).
+/// While the label's own scale within its canvas changes from frame to frame (a pop or bounce
+/// animation) its glyphs come from a few coarse raster sizes (see TextPainter::Prepare); once
+/// it holds still for a frame they are exact again.
 class UiText final : public ComponentOf<UiText, UiGraphic>, public TextStyle {
   public:
     UiText() { Centre(); }
@@ -31,6 +34,9 @@ class UiText final : public ComponentOf<UiText, UiGraphic>, public TextStyle {
     void Paint(const UiLayout& layout, UiPaintContext& context) override;
 
   private:
+    /// Its scale relative to its canvas when last painted (0 before the first paint).
+    float lastScale_ = 0;
+
     void Centre() {
         align = TextAlign::Center;
         valign = TextVAlign::Middle;

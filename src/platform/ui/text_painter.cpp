@@ -9,8 +9,17 @@ namespace lr {
 TextPainter::TextPainter(std::vector<std::string> fontDirectories)
     : fonts_(std::move(fontDirectories)) {}
 
+int TextPainter::LadderRasterPx(float pixels) {
+    // Four steps per doubling from 8 pixels; below that every whole size.
+    constexpr float kStep = 1.189207f;  // 2^(1/4)
+    float size = 8;
+    while (size < pixels && size < kMaxRasterPx) size *= kStep;
+    if (pixels < 8) size = std::ceil(pixels);
+    return std::clamp(static_cast<int>(std::ceil(size - 1e-3f)), 1, kMaxRasterPx);
+}
+
 bool TextPainter::Prepare(std::string_view text, const TextStyle& style, const Affine2& toScreen,
-                          Rect box, PreparedText& out) {
+                          Rect box, PreparedText& out, bool resizing) {
     const Font* font = fonts_.Get(style.Face());
     if (!font) return false;
     const float scale = toScreen.UniformScale();
@@ -18,6 +27,10 @@ bool TextPainter::Prepare(std::string_view text, const TextStyle& style, const A
 
     auto rasterFor = [&](float localSize) {
         float desired = localSize * scale;
+        if (resizing) {
+            int raster = LadderRasterPx(desired);
+            return std::pair{raster, desired / static_cast<float>(raster)};
+        }
         int raster = std::clamp(static_cast<int>(std::lround(desired)), 1, kMaxRasterPx);
         // Below the cap the glyphs are drawn 1:1 at the rounded size so they stay sharp.
         float k = desired > kMaxRasterPx ? desired / kMaxRasterPx : 1.0f;

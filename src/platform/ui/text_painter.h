@@ -66,9 +66,15 @@ class TextPainter {
 
     /// Lays out `text` in `box` (local units mapped to the screen by `toScreen`; the box may
     /// have no area, then alignment is around its corner). False when no font is available or
-    /// `toScreen` collapses the text to nothing.
+    /// `toScreen` collapses the text to nothing. With `resizing` (the text's size on screen is
+    /// animating) the glyphs are rasterised at the nearest size at or above the wanted one on a
+    /// ladder of sizes about 19% apart and scaled down to it, so a growing or shrinking label
+    /// reuses a few raster sizes instead of adding every size it passes through to the atlas.
     bool Prepare(std::string_view text, const TextStyle& style, const Affine2& toScreen, Rect box,
-                 PreparedText& out);
+                 PreparedText& out, bool resizing = false);
+    /// The raster size for `pixels` on screen when resizing: the smallest ladder size that is
+    /// not below it, within [1, kMaxRasterPx].
+    static int LadderRasterPx(float pixels);
     /// Emits the prepared text's quads (shadow, outline, then the glyphs) into `mesh` with the
     /// glyph atlas, colours multiplied by `alpha`. `shiftPx` moves everything in layout pixels;
     /// with `clipWidthPx` > 0, glyphs are cut to layout x in [0, clipWidthPx].

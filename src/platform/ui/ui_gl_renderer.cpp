@@ -93,7 +93,7 @@ bool UiGlRenderer::Init() {
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, shapeRadius)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &atlasTexture_);
+    glGenTextures(2, atlasTextures_);
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -103,31 +103,36 @@ UiGlRenderer::~UiGlRenderer() {
         return;
     }
     for (auto& [key, cached] : textures_) glDeleteTextures(1, &cached.name);
-    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+    if (atlasTextures_[0]) glDeleteTextures(2, atlasTextures_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
 }
 
 void UiGlRenderer::UploadAtlas(GlyphAtlas& atlas) {
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int first = 0, end = 0;
     bool dirty = atlas.TakeDirtyRows(first, end);
-    if (atlas.Size() != atlasSize_ || atlas.Generation() != atlasGeneration_) {
-        atlasSize_ = atlas.Size();
-        atlasGeneration_ = atlas.Generation();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     atlas.Pixels().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    bool replaced = atlas.Size() != atlasSize_ || atlas.Generation() != atlasGeneration_;
+    if (!dirty && !replaced) return;
+    // The frame before this one may still be drawn from the copy in use (the rasteriser works
+    // after the swap), and writing into it would wait for that frame. The other copy was last
+    // drawn from two frames ago, which the swap has seen finished: it takes the whole atlas.
+    atlasCurrent_ ^= 1;
+    atlasSize_ = atlas.Size();
+    atlasGeneration_ = atlas.Generation();
+    glBindTexture(GL_TEXTURE_2D, atlasTextures_[atlasCurrent_]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (atlasTextureSizes_[atlasCurrent_] == atlasSize_) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlasSize_, atlasSize_, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.Pixels().data());
         return;
     }
-    if (dirty)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlasSize_, end - first, GL_RED,
-                        GL_UNSIGNED_BYTE,
-                        atlas.Pixels().data() + size_t(first) * size_t(atlasSize_));
+    atlasTextureSizes_[atlasCurrent_] = atlasSize_;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 GLuint UiGlRenderer::TextureName(const TextureRef& texture) {
@@ -188,7 +193,7 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
     for (const UiBatch& batch : mesh.Batches()) {
         if (batch.count == 0) continue;
         bool coverage = !batch.texture || !batch.texture->Pixels().IsValid();
-        GLuint name = coverage ? atlasTexture_ : TextureName(batch.texture);
+        GLuint name = coverage ? atlasTextures_[atlasCurrent_] : TextureName(batch.texture);
         glBindTexture(GL_TEXTURE_2D, name);
         glUniform1f(coverageUniform_, coverage ? 1.0f : 0.0f);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),

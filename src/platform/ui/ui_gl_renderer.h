@@ -51,7 +51,11 @@ class UiGlRenderer {
     bool abandoned_ = false;
     GlProgram program_;
     GLint screenUniform_ = -1, textureUniform_ = -1, coverageUniform_ = -1;
-    GLuint vertexArray_ = 0, vertexBuffer_ = 0, atlasTexture_ = 0;
+    GLuint vertexArray_ = 0, vertexBuffer_ = 0;
+    // Two copies of the glyph atlas, drawn from in turn: see UploadAtlas.
+    GLuint atlasTextures_[2] = {};
+    int atlasTextureSizes_[2] = {};
+    int atlasCurrent_ = 0;
     int atlasSize_ = 0;
     uint64_t atlasGeneration_ = 0;
     std::unordered_map<const Texture*, CachedTexture> textures_;

@@ -27,6 +27,9 @@ struct UiPaintContext {
     double realTime = 0;
     /// The engine's frame count (marks per-frame state such as button tints).
     int64_t frame = 0;
+    /// Screen pixels per unit of the canvas being painted (its scale for the screen size):
+    /// what an element's own scale is measured against.
+    float canvasScale = 1;
 };
 
 /// A component that draws on a canvas. UiSystem calls Paint for every live graphic under an

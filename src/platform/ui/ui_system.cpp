@@ -245,8 +245,11 @@ void UiSystem::BuildMesh(Engine& engine, Vec2 screen) {
         ctx.whiteUv = text_.Atlas().WhiteUv();
         if (camera && ctx.text)
             for (Text3D* label : labels) label->Paint(*camera, screen, mesh_, text_);
-        for (Canvas* canvas : SortedCanvases(scene))
-            PaintNode(canvas->Object(), canvas->RootLayout(screen), true, {}, ctx);
+        for (Canvas* canvas : SortedCanvases(scene)) {
+            UiLayout root = canvas->RootLayout(screen);
+            ctx.canvasScale = root.toScreen.UniformScale();
+            PaintNode(canvas->Object(), root, true, {}, ctx);
+        }
         if (!text_.TakeOverflow()) return;
         if (attempt == 0)
             text_.Atlas().Clear();

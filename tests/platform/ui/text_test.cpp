@@ -162,6 +162,45 @@ TEST_F(TextTest, AtlasGrowsWhenAFrameNeedsMoreGlyphs) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(TextTest, ALabelWhoseSizeAnimatesUsesAFewRasterSizesAndIsExactOnceStill) {
+    label->text = "88";
+    Build();
+    const size_t still = ui.Text().Atlas().GlyphCount();
+    // A bounce from 1x to 2x and back, a little every frame: one raster size per frame would
+    // add a glyph per frame.
+    for (int f = 1; f <= 60; ++f) {
+        float s = 1 + std::sin(static_cast<float>(f) / 60 * kPi);
+        label->Object().SetLocalScale({s, s, 1});
+        std::vector<Quad> quads = Build();
+        ASSERT_EQ(quads.size(), 2u);
+    }
+    EXPECT_LE(ui.Text().Atlas().GlyphCount(), still + 5);  // 40 to 80 pixels: four ladder steps
+    // Still again at 1.5x: the glyph is rasterised at its exact size, drawn 1:1.
+    label->Object().SetLocalScale({1.5f, 1.5f, 1});
+    Build();
+    std::vector<Quad> quads = Build();
+    ASSERT_EQ(quads.size(), 2u);
+    const Quad& q = quads[0];
+    const float atlasPx = static_cast<float>(ui.Text().Atlas().Size());
+    EXPECT_NEAR(q.screen.Width(), (q.uv.max.x - q.uv.min.x) * atlasPx, 0.01f);
+}
+
+TEST(TextLadder, RasterSizesAreAtOrAboveTheWantedOneAndFewPerDoubling) {
+    int previous = 0, steps = 0;
+    for (float px = 1; px <= 260; px += 0.25f) {
+        int raster = TextPainter::LadderRasterPx(px);
+        EXPECT_GE(raster, std::min(px, float(TextPainter::kMaxRasterPx)) - 1e-3f) << px;
+        if (px >= 8 && px <= TextPainter::kMaxRasterPx) {
+            EXPECT_LE(raster, px * 1.2f + 1) << px;
+        }
+        EXPECT_GE(raster, previous) << px;
+        if (px >= 16 && raster != previous) ++steps;
+        previous = raster;
+    }
+    EXPECT_EQ(previous, TextPainter::kMaxRasterPx);
+    EXPECT_LE(steps, 16);  // 16 to 200 pixels is under four doublings
+}
+
 TEST_F(TextTest, WorldLabelsFaceTheCameraAndShrinkWithDistance) {
     SceneObject& cam = GetScene().CreateObject("Camera");
     cam.SetTag("MainCamera");

@@ -96,6 +96,34 @@ TEST_F(UiRenderTest, LabelGlyphsAppearInsideTheirRectangleOnly) {
     ExpectColor(PixelAt(frame, {5, 5}), background);
 }
 
+TEST_F(UiRenderTest, GlyphsAddedFrameAfterFrameAllDraw) {
+    if (!ui.Text().HasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    // Each frame brings new glyphs into the atlas, whose GPU copies are drawn from in turn:
+    // every copy must hold the glyphs of the frames before it too.
+    std::vector<UiRect*> rects;
+    Image frame;
+    const char* texts[] = {"A", "B", "C", "D"};
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& o =
+            MakeRect(*canvas, texts[i], {0.5f, 0.5f}, {0, 220.0f - i * 140.0f}, {300, 120});
+        o.AddComponent<UiText>(texts[i], 90, Color::Black()).bold = true;
+        rects.push_back(o.GetComponent<UiRect>());
+        frame = RenderFrame();
+        ASSERT_TRUE(frame.IsValid());
+    }
+    frame = RenderFrame();  // and a frame that adds none
+    for (int i = 0; i < 4; ++i) {
+        Rect r = rects[i]->ScreenRect();
+        int dark = 0;
+        for (int y = int(r.min.y); y < int(r.max.y); ++y)
+            for (int x = int(r.min.x); x < int(r.max.x); ++x) {
+                Color c = PixelAt(frame, {float(x), float(y)});
+                dark += (c.r + c.g + c.b) / 3 < 0.35f;
+            }
+        EXPECT_GT(dark, 200) << texts[i];
+    }
+}
+
 TEST_F(UiRenderTest, ButtonLooksTintItsImage) {
     const Color face{0.2f, 0.6f, 1.0f, 1};
     UiButton& button = MakeButton(*canvas, "Upgrade", {0.5f, 0.5f}, {0, 0}, {200, 100});
