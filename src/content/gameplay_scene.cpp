@@ -1,6 +1,6 @@
 #include "content/gameplay_scene.h"
 
-#include "content/crash_effects.h"
+#include "content/effects/crash_effects.h"
 #include "content/effects/particle_presets.h"
 #include "content/gameplay_assets.h"
 #include "content/models/car_catalogue.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/crash_effects.h"
+#include "content/effects/crash_effects.h"
 #include "content/effects/particle_presets.h"
 #include "content/models/car_catalogue.h"
 #include "content/models/pickup_models.h"

@@ -4,6 +4,24 @@
 
 namespace lr {
 
+ParticleSettings OneShotBurst(int count, int maxParticles) {
+    ParticleSettings s;
+    s.looping = false;
+    s.duration = 0.1f;
+    s.rateOverTime = 0;
+    s.burstCount = count;
+    s.maxParticles = maxParticles;
+    s.space = SimulationSpace::World;
+    return s;
+}
+
+ParticleEffect& AddChildEffect(SceneObject& parent, const char* name,
+                               const ParticleSettings& settings, Vec3 localPosition) {
+    SceneObject& child = parent.GetScene().CreateObject(name, &parent);
+    child.SetLocalPosition(localPosition);
+    return child.AddComponent<ParticleEffect>(settings);
+}
+
 ParticleSettings FireParticles() {
     ParticleSettings s;
     s.looping = true;
@@ -63,9 +81,7 @@ ParticleSettings SmokeParticles() {
 }
 
 ParticleSettings CoinSparkParticles() {
-    ParticleSettings s;
-    s.looping = false;
-    s.duration = 0.1f;
+    ParticleSettings s = OneShotBurst(32, 40);
     s.startLifetime = 1.0f;
     s.startLifetimeMultiplier = 0.6f;
     s.startSpeedMin = 3.0f;
@@ -77,12 +93,8 @@ ParticleSettings CoinSparkParticles() {
     s.endColor = {1.0f, 0.55f, 0.1f, 0.0f};
     s.gravity = 9.0f;
     s.drag = 2.5f;
-    s.rateOverTime = 0;
-    s.burstCount = 32;
-    s.maxParticles = 40;
     s.shape = EmitShape::Sphere;
     s.shapeRadius = 0.15f;
-    s.space = SimulationSpace::World;
     s.sprite = ParticleSprite::Spark;
     s.blend = BlendMode::Additive;
     s.speedStretch = 0.05f;
@@ -90,8 +102,7 @@ ParticleSettings CoinSparkParticles() {
 }
 
 ParticleSettings CoinFlashParticles() {
-    ParticleSettings s;
-    s.duration = 0.1f;
+    ParticleSettings s = OneShotBurst(1, 1);
     s.startLifetime = 1.0f;
     s.startLifetimeMultiplier = 0.25f;
     s.startSpeedMin = s.startSpeedMax = 0;
@@ -100,19 +111,14 @@ ParticleSettings CoinFlashParticles() {
     s.endSizeScale = 2.2f;
     s.startColor = {1.0f, 0.92f, 0.6f, 0.9f};
     s.endColor = {1.0f, 0.7f, 0.2f, 0.0f};
-    s.rateOverTime = 0;
-    s.burstCount = 1;
-    s.maxParticles = 1;
     s.shape = EmitShape::Point;
-    s.space = SimulationSpace::World;
     s.sprite = ParticleSprite::SoftDot;
     s.blend = BlendMode::Additive;
     return s;
 }
 
 ParticleSettings CoinStarParticles() {
-    ParticleSettings s;
-    s.duration = 0.1f;
+    ParticleSettings s = OneShotBurst(7, 8);
     s.startLifetime = 1.0f;
     s.startLifetimeMultiplier = 0.55f;
     s.startSpeedMin = 1.5f;
@@ -124,12 +130,8 @@ ParticleSettings CoinStarParticles() {
     s.endColor = {1.0f, 0.8f, 0.3f, 0.0f};
     s.gravity = 2.0f;
     s.drag = 1.0f;
-    s.rateOverTime = 0;
-    s.burstCount = 7;
-    s.maxParticles = 8;
     s.shape = EmitShape::Sphere;
     s.shapeRadius = 0.2f;
-    s.space = SimulationSpace::World;
     s.sprite = ParticleSprite::Star;
     s.blend = BlendMode::Additive;
     s.rotationSpeed = 180;
@@ -218,20 +220,14 @@ ParticleSettings HealingGlowParticles() {
 
 ParticleEffect& AddFireWithSmoke(SceneObject& object) {
     auto& fire = object.AddComponent<ParticleEffect>(FireParticles());
-    SceneObject& smoke = object.GetScene().CreateObject("Smoke", &object);
-    smoke.SetLocalPosition({0, 1.1f, 0});
-    smoke.AddComponent<ParticleEffect>(SmokeParticles());
+    AddChildEffect(object, "Smoke", SmokeParticles(), {0, 1.1f, 0});
     return fire;
 }
 
 ParticleEffect& AddCoinBurst(SceneObject& object) {
     auto& sparks = object.AddComponent<ParticleEffect>(CoinSparkParticles());
-    object.GetScene()
-        .CreateObject("Flash", &object)
-        .AddComponent<ParticleEffect>(CoinFlashParticles());
-    object.GetScene()
-        .CreateObject("Stars", &object)
-        .AddComponent<ParticleEffect>(CoinStarParticles());
+    AddChildEffect(object, "Flash", CoinFlashParticles());
+    AddChildEffect(object, "Stars", CoinStarParticles());
     return sparks;
 }
 
@@ -241,8 +237,7 @@ ParticleEffect& AddHealingStars(SceneObject& object) {
 
 ParticleEffect& AddHealingAura(SceneObject& object) {
     auto& aura = object.AddComponent<ParticleEffect>(HealingAuraParticles());
-    SceneObject& glow = object.GetScene().CreateObject("Glow", &object);
-    glow.AddComponent<ParticleEffect>(HealingGlowParticles());
+    AddChildEffect(object, "Glow", HealingGlowParticles());
     return aura;
 }
 

@@ -13,6 +13,14 @@
 
 namespace lr {
 
+/// The start of every one-shot burst: world space, `count` particles emitted at once when
+/// played and none over time, room for `maxParticles`.
+ParticleSettings OneShotBurst(int count, int maxParticles);
+/// Adds a child object `name` to `parent` at `localPosition`, carrying an effect with
+/// `settings`; returns the effect. Works on templates: the child becomes part of the template.
+ParticleEffect& AddChildEffect(SceneObject& parent, const char* name,
+                               const ParticleSettings& settings, Vec3 localPosition = {});
+
 /// Looping additive flames rising from a burning car; world space, so they stream behind it.
 ParticleSettings FireParticles();
 /// Looping dark smoke that rises, grows and thins out above a fire (alpha blended).

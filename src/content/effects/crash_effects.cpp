@@ -1,26 +1,15 @@
-#include "content/crash_effects.h"
+#include "content/effects/crash_effects.h"
 
-#include "platform/core/scene.h"
-#include "platform/core/scene_object.h"
-#include "platform/render/particle_effect.h"
+#include <vector>
+
+#include "content/effects/particle_presets.h"
 
 namespace lr {
 
 namespace {
 
-ParticleSettings OneShot() {
-    ParticleSettings s;
-    s.looping = false;
-    s.duration = 0.1f;
-    s.rateOverTime = 0;
-    s.space = SimulationSpace::World;
-    return s;
-}
-
 ParticleSettings ImpactFlash() {
-    ParticleSettings s = OneShot();
-    s.burstCount = 2;
-    s.maxParticles = 2;
+    ParticleSettings s = OneShotBurst(2, 2);
     s.startLifetime = 0.18f;
     s.startSpeedMin = s.startSpeedMax = 0;
     s.startSizeMin = 3.2f;
@@ -35,9 +24,7 @@ ParticleSettings ImpactFlash() {
 }
 
 ParticleSettings Debris() {
-    ParticleSettings s = OneShot();
-    s.burstCount = 22;
-    s.maxParticles = 22;
+    ParticleSettings s = OneShotBurst(22, 22);
     s.startLifetime = 1.0f;
     s.startSpeedMin = 5.0f;
     s.startSpeedMax = 10.0f;
@@ -57,9 +44,7 @@ ParticleSettings Debris() {
 }
 
 ParticleSettings SmokePuff() {
-    ParticleSettings s = OneShot();
-    s.burstCount = 10;
-    s.maxParticles = 10;
+    ParticleSettings s = OneShotBurst(10, 10);
     s.startLifetime = 1.3f;
     s.startSpeedMin = 1.0f;
     s.startSpeedMax = 2.6f;
@@ -79,10 +64,9 @@ ParticleSettings SmokePuff() {
 }  // namespace
 
 ParticleEffect& AddImpactBurst(SceneObject& object) {
-    Scene& scene = object.GetScene();
     auto& flash = object.AddComponent<ParticleEffect>(ImpactFlash());
-    scene.CreateObject("Debris", &object).AddComponent<ParticleEffect>(Debris());
-    scene.CreateObject("SmokePuff", &object).AddComponent<ParticleEffect>(SmokePuff());
+    AddChildEffect(object, "Debris", Debris());
+    AddChildEffect(object, "SmokePuff", SmokePuff());
     return flash;
 }
 
