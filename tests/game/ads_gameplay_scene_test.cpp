@@ -3,12 +3,8 @@
 // does to the game's sound and to steering.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,21 +12,14 @@
 #include "ads/ad_manager.h"
 #include "ads/banner_space.h"
 #include "ads/house/house_ad_network.h"
-#include "content/scenes.h"
 #include "core/game_manager.h"
-#include "platform/audio/recording_audio_device.h"
-#include "platform/core/engine.h"
 #include "platform/input/input.h"
-#include "platform/physics/physics_system.h"
-#include "platform/storage/preference_store.h"
-#include "platform/system/log.h"
-#include "platform/system/paths.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_system.h"
 #include "player/data_controller.h"
 #include "player/player_controller.h"
+#include "scene_test_fixture.h"
 #include "screens/ui_manager.h"
 #include "services/coin_manager.h"
 #include "services/score_manager.h"
@@ -40,54 +29,16 @@
 namespace lr {
 namespace {
 
-class AdsInGameplay : public ::testing::Test {
+class AdsInGameplay : public lr::testing::SceneTest {
   protected:
-    void SetUp() override {
-        GameManager::isRestart = false;
-        static int counter = 0;
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("lanerush-ads-gameplay-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(dir_);
-        SetCacheDirectory(dir_ / "cache");
-        store_ = std::make_unique<PreferenceStore>(dir_ / "preferences.json");
-        PreferenceStore::Override(store_.get());
-    }
-    void TearDown() override {
-        engine_.reset();
-        PreferenceStore::Override(nullptr);
-        store_.reset();
-        SetCacheDirectory({});
-        GameManager::isRestart = false;
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
     /// Loads the gameplay scene with these ad switches and runs its first frame.
     void Start(float fill = 1.0f, bool noAds = false) {
-        engine_ = std::make_unique<Engine>();
-        engine_->AddSystem(physics_);
-        engine_->AddSystem(ui_);
-        GameContent content;
-        content.audio = &audio_;
+        GameContent content = RecordedContent();
         content.adFill = fill;
         content.noAds = noAds;
         content.adLatency = 1.0f;
-        RegisterScenes(*engine_, content);
-        ASSERT_TRUE(engine_->LoadSceneNow("Gameplay"));
-        Seconds(0);
-    }
-    void Seconds(float s) {
-        for (int i = 0, n = static_cast<int>(std::ceil(s * 60)) + 1; i < n; ++i)
-            engine_->Frame(1.0f / 60.0f);
-    }
-    bool Visible(const char* name) { return FindActiveButton(engine_->GetScene(), name); }
-    void Tap(const char* name) {
-        UiButton* button = FindActiveButton(engine_->GetScene(), name);
-        ASSERT_NE(button, nullptr) << name;
-        Vec2 at = button->ScreenCenter();
-        engine_->GetInput().FeedPointerDown(at);
-        Seconds(0);
-        engine_->GetInput().FeedPointerUp(at);
+        RegisterGame(content);
+        ASSERT_TRUE(engine().LoadSceneNow("Gameplay"));
         Seconds(0);
     }
     /// From the home screen into Playing, then a crash that ends in the revive offer.
@@ -115,14 +66,6 @@ class AdsInGameplay : public ::testing::Test {
     PlayerController& Player() { return *PlayerController::Instance.Get(); }
     HouseAdNetwork& Network() { return *HouseAdNetwork::Instance.Get(); }
     int Coins() { return ServicesManager::Instance->CoinManager()->Coins(); }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<PreferenceStore> store_;
-    RecordingAudioDevice audio_;
-    PhysicsSystem physics_;
-    UiSystem ui_;
-    ScopedLogCapture logs_;
-    std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(AdsInGameplay, FinishedVideoRevivesTheCarWhereItDiedAndTheRunGoesOn) {
@@ -132,7 +75,7 @@ TEST_F(AdsInGameplay, FinishedVideoRevivesTheCarWhereItDiedAndTheRunGoesOn) {
     Tap("ReviveBtn");
     Seconds(0.3f);
     ASSERT_TRUE(Network().IsShowingFullScreen());
-    EXPECT_FALSE(Visible("AdCloseBtn"));  // not before the clip has played
+    EXPECT_FALSE(Shown("AdCloseBtn"));  // not before the clip has played
     Seconds(HouseAdNetwork::kVideoSeconds);
     EXPECT_EQ(Game().GameState(), GameState::Revive);
     Tap("AdCloseBtn");
@@ -178,7 +121,7 @@ TEST_F(AdsInGameplay, WithoutAdsReviveEndsTheRunAndNoFreeCoinsAreOffered) {
     Seconds(0.5f);
     EXPECT_EQ(Game().GameState(), GameState::GameOver);
     Seconds(0.6f);
-    EXPECT_FALSE(Visible("FreeCoinsBtn"));
+    EXPECT_FALSE(Shown("FreeCoinsBtn"));
     EXPECT_EQ(Network().Counts().rewardedStarted, 0);
 }
 
@@ -206,8 +149,8 @@ TEST_F(AdsInGameplay, EveryThirdGameOverShowsAnInterstitialClosableAfterTwoSecon
     }
     // The card takes every press: the restart button under it does nothing yet.
     Seconds(0.5f);
-    EXPECT_FALSE(Visible("AdCloseBtn"));
-    UiButton* restart = FindActiveButton(engine_->GetScene(), "RestartBtn");
+    EXPECT_FALSE(Shown("AdCloseBtn"));
+    UiButton* restart = FindActiveButton(engine().GetScene(), "RestartBtn");
     ASSERT_NE(restart, nullptr);
     Tap("RestartBtn");
     Seconds(0.5f);
@@ -272,14 +215,14 @@ TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) 
         TearDown();
         SetUp();
         Start();
-        engine_->SetScreenSize(size);
+        engine().SetScreenSize(size);
         Seconds(1.5f);
         ASSERT_TRUE(Network().IsBannerShown());
         const float bannerTop = size.y - BannerSpace::BottomPixels();
         ASSERT_LT(bannerTop, size.y);
         // A margin of a finger's edge: 8 px on a 720 px wide screen.
         const float margin = 8.0f * std::min(size.x, size.y) / 720.0f;
-        Scene& scene = engine_->GetScene();
+        Scene& scene = engine().GetScene();
         auto check = [&](const char* panel) {
             SCOPED_TRACE(panel);
             SceneObject* screen = scene.Find(panel);
@@ -296,9 +239,9 @@ TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) 
         Tap("PlayBtn");
         Seconds(1);
         check("GameplayUI");
-        engine_->GetInput().FeedKey(Key::Escape, true);
+        engine().GetInput().FeedKey(Key::Escape, true);
         Seconds(0);
-        engine_->GetInput().FeedKey(Key::Escape, false);
+        engine().GetInput().FeedKey(Key::Escape, false);
         Seconds(0.5f);
         check("PauseUI");
         Tap("ResumeBtn");
@@ -312,7 +255,7 @@ TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) 
         Tap("UpgradeBtn");
         Seconds(1);
         check("UpgradeScreens");
-        ASSERT_TRUE(engine_->LoadSceneNow("Character"));
+        ASSERT_TRUE(engine().LoadSceneNow("Character"));
         Seconds(1);
         check("CharacterScreens");
     }
@@ -324,10 +267,10 @@ TEST_F(AdsInGameplay, FreeCoinsPayThroughTheRewardPanel) {
     Tap("PlayBtn");
     Seconds(1);
     CrashToGameOver();
-    ASSERT_TRUE(Visible("FreeCoinsBtn"));
+    ASSERT_TRUE(Shown("FreeCoinsBtn"));
     int before = Coins();
     Tap("FreeCoinsBtn");
-    EXPECT_FALSE(Visible("FreeCoinsBtn"));
+    EXPECT_FALSE(Shown("FreeCoinsBtn"));
     Seconds(0.5f);
     ASSERT_TRUE(Network().IsShowingFullScreen());
     Seconds(HouseAdNetwork::kVideoSeconds);
@@ -355,18 +298,18 @@ TEST_F(AdsInGameplay, WhileAnAdIsUpTheSoundPausesAndTapsDoNotSteer) {
     ASSERT_TRUE(Network().ShowInterstitial({}));
     Seconds(0);
     EXPECT_EQ(sound.MusicState(), PlayingState::Paused);
-    EXPECT_TRUE(audio_.SourceMuted());
-    Vec2 screen = engine_->ScreenSize();
-    engine_->GetInput().FeedPointerDown({screen.x * 0.2f, screen.y * 0.5f});
+    EXPECT_TRUE(Audio().SourceMuted());
+    Vec2 screen = engine().ScreenSize();
+    engine().GetInput().FeedPointerDown({screen.x * 0.2f, screen.y * 0.5f});
     Seconds(0.5f);
-    engine_->GetInput().FeedPointerUp({screen.x * 0.2f, screen.y * 0.5f});
+    engine().GetInput().FeedPointerUp({screen.x * 0.2f, screen.y * 0.5f});
     Seconds(0);
     EXPECT_NEAR(WrapDegrees180(Player().Object().EulerAngles().y), WrapDegrees180(yaw), 0.01f);
 
     Seconds(2);
     Tap("AdCloseBtn");
     EXPECT_EQ(sound.MusicState(), PlayingState::Playing);
-    EXPECT_FALSE(audio_.SourceMuted());
+    EXPECT_FALSE(Audio().SourceMuted());
 }
 
 TEST_F(AdsInGameplay, LoadsThatDoNotFillOfferNoVideo) {

@@ -22,7 +22,7 @@ class CarCarousel : public shop_test::ShopScene {
     /// Builds the carousel; `prepare` runs before its first frame (tuning, catalogue edits).
     template <class Prepare>
     void Open(int coins, Prepare prepare) {
-        Store().SetInt(CoinManager::PPK_COINS, coins);
+        store().SetInt(CoinManager::PPK_COINS, coins);
         Load("Character");
         Coins().Reset();
         ASSERT_NE(Scroller(), nullptr);
@@ -32,21 +32,21 @@ class CarCarousel : public shop_test::ShopScene {
     void Open(int coins = 0) {
         Open(coins, [](CharacterScroller&) {});
     }
-    CharacterScroller* Scroller() { return GetScene().FindComponent<CharacterScroller>(); }
+    CharacterScroller* Scroller() { return scene().FindComponent<CharacterScroller>(); }
     CharacterInfo& Current() { return *Scroller()->currentCharacter; }
     float X(int i) { return Scroller()->listCharacter[i]->Object().Position().x; }
     float Yaw(CharacterInfo& car) { return car.Object().LocalEulerAngles().y; }
     /// Presses at `x` (window pixels, mid-height), runs the frame, holds there for `frames`.
     void Press(float x, int frames = 0) {
-        GetInput().FeedPointerDown({x, 640});
+        engine().GetInput().FeedPointerDown({x, 640});
         Frames(1 + frames);
     }
     void MoveTo(float x, int frames = 1) {
-        GetInput().FeedPointerMove({x, 640});
+        engine().GetInput().FeedPointerMove({x, 640});
         Frames(frames);
     }
     void Release() {
-        GetInput().FeedPointerUp(GetInput().PointerPosition());
+        engine().GetInput().FeedPointerUp(engine().GetInput().PointerPosition());
         Frames(1);
     }
     bool PriceShown() { return Scroller()->characterPriceUI->ActiveInHierarchy(); }
@@ -67,7 +67,7 @@ TEST_F(CarCarousel, LaysOutEveryCarWithTheSelectedOneInTheCentre) {
 }
 
 TEST_F(CarCarousel, AStoredSelectionPastTheEndStartsOnTheLastCar) {
-    Store().SetInt(CharacterManager::Selected_Character_Key, 7);
+    store().SetInt(CharacterManager::Selected_Character_Key, 7);
     Open(0, [this](CharacterScroller& s) {
         Catalogue().characters.resize(5);
         s.spaceBetweenCharacters = 10;
@@ -146,9 +146,9 @@ TEST_F(CarCarousel, ReleasingADragSnapsTheNearestCarAndOffersIt) {
 TEST_F(CarCarousel, ArrowKeysStepToTheNeighbouringCar) {
     Open(10000);
     auto press = [this](Key key) {
-        GetInput().FeedKey(key, true);
+        engine().GetInput().FeedKey(key, true);
         Frames(1);
-        GetInput().FeedKey(key, false);
+        engine().GetInput().FeedKey(key, false);
         Seconds(0.3f);
     };
     press(Key::Left);  // already the first car: nothing moves
@@ -199,8 +199,8 @@ TEST_F(CarCarousel, PriceAndButtonsFollowTheCentredCar) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Store().SetInt(CharacterManager::Selected_Character_Key, c.selected);
-        Store().SetInt("BLAZE", c.unlocked ? 1 : 0);
+        store().SetInt(CharacterManager::Selected_Character_Key, c.selected);
+        store().SetInt("BLAZE", c.unlocked ? 1 : 0);
         Open(c.coins);
         Frames(1);
         EXPECT_EQ(PriceShown(), c.price);
@@ -217,12 +217,12 @@ TEST_F(CarCarousel, PriceAndButtonsFollowTheCentredCar) {
 }
 
 TEST_F(CarCarousel, UnlockingBuysTheCarAndOffersToSelectIt) {
-    Store().SetInt(CharacterManager::Selected_Character_Key, 1);
+    store().SetInt(CharacterManager::Selected_Character_Key, 1);
     Open(300);
     ClearSounds();
     Tap("UnlockBtn");
     EXPECT_EQ(Coins().Coins(), 50);
-    EXPECT_EQ(Store().GetInt("BLAZE", 0), 1);
+    EXPECT_EQ(store().GetInt("BLAZE", 0), 1);
     EXPECT_EQ(Current().Object().GetComponent<Renderer>()->GetMaterial().color,
               Scroller()->unlockColor);
     EXPECT_FALSE(Shown("UnlockBtn"));
@@ -232,7 +232,7 @@ TEST_F(CarCarousel, UnlockingBuysTheCarAndOffersToSelectIt) {
 }
 
 TEST_F(CarCarousel, UnlockRefusesAShortBalance) {
-    Store().SetInt(CharacterManager::Selected_Character_Key, 1);
+    store().SetInt(CharacterManager::Selected_Character_Key, 1);
     Open(249);
     Scroller()->UnlockBtn();
     Frames(1);
@@ -244,14 +244,14 @@ TEST_F(CarCarousel, UnlockRefusesAShortBalance) {
 }
 
 TEST_F(CarCarousel, SelectingStoresTheCarAndTheNextRunDrivesIt) {
-    Store().SetInt(CharacterManager::Selected_Character_Key, 2);
-    Store().SetInt("COMET", 1);
+    store().SetInt(CharacterManager::Selected_Character_Key, 2);
+    store().SetInt("COMET", 1);
     Open();
     ClearSounds();
     Tap("SelectBtn");
-    EXPECT_EQ(Store().GetInt(CharacterManager::Selected_Character_Key, -1), 2);
+    EXPECT_EQ(store().GetInt(CharacterManager::Selected_Character_Key, -1), 2);
     EXPECT_EQ(Plays("button"), 2);
-    EXPECT_EQ(GetScene().Name(), "Gameplay");
+    EXPECT_EQ(scene().Name(), "Gameplay");
     Frames(2);
     PlayerController* player = PlayerController::Instance.Get();
     ASSERT_NE(player, nullptr);
@@ -262,8 +262,8 @@ TEST_F(CarCarousel, SelectingStoresTheCarAndTheNextRunDrivesIt) {
 TEST_F(CarCarousel, AFrozenClockSkipsTheDragStep) {
     Open();
     Press(400);
-    GetInput().FeedPointerMove({340, 640});
-    GetEngine().Frame(0.0f);
+    engine().GetInput().FeedPointerMove({340, 640});
+    engine().Frame(0.0f);
     EXPECT_FLOAT_EQ(X(0), 0);
     EXPECT_TRUE(std::isfinite(X(1)));
     // Once the clock runs again the distance still counts.
@@ -286,7 +286,7 @@ TEST_F(CarCarousel, AnEmptyCatalogueShowsNoCarAndNoButton) {
     s.UnlockBtn();
     EXPECT_EQ(Coins().Coins(), 1000);
     Tap("BackBtn");
-    EXPECT_EQ(GetScene().Name(), "Gameplay");
+    EXPECT_EQ(scene().Name(), "Gameplay");
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST_F(ScreensComposition, ANewerControllerReplacesTheOlderOne) {
     Start();
     UIManager* first = UI();
     Handle<SceneObject> firstCanvas(&first->Object());
-    SceneObject& second = BuildGameplayScreens(GetScene());
+    SceneObject& second = BuildGameplayScreens(scene());
     EXPECT_EQ(firstCanvas.Get(), nullptr) << "the older controller's object is destroyed at once";
     ASSERT_NE(UI(), nullptr);
     EXPECT_EQ(&UI()->Object(), &second);

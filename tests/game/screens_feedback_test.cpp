@@ -13,7 +13,7 @@ using screens_test::ScreensScene;
 
 class ScreensFeedback : public ScreensScene {
   protected:
-    RunFeedbackController& Feedback() { return *GetScene().FindComponent<RunFeedbackController>(); }
+    RunFeedbackController& Feedback() { return *scene().FindComponent<RunFeedbackController>(); }
 };
 
 TEST_F(ScreensFeedback, CoinPickupFloatsItsAmountAndBouncesTheCounter) {
@@ -52,18 +52,18 @@ TEST_F(ScreensFeedback, HitFlashesAndHealShowsItsAmountByTheBar) {
 
 TEST_F(ScreensFeedback, SteerHintShowsOnTheFirstRunUntilTheFirstSteerAndNeverAgain) {
     Start();
-    auto hint = [&] { return Shown(GetScene().FindComponent<SteerHintController>()->hintUI); };
+    auto hint = [&] { return Shown(scene().FindComponent<SteerHintController>()->hintUI); };
     EXPECT_FALSE(hint()) << "not on the home screen";
     Tap("PlayBtn");
     Frames(2);
     EXPECT_TRUE(hint());
     Seconds(2);
     EXPECT_TRUE(hint()) << "it waits for the player";
-    GetEngine().GetInput().FeedKey(Key::Left, true);
+    engine().GetInput().FeedKey(Key::Left, true);
     Frames(2);
-    GetEngine().GetInput().FeedKey(Key::Left, false);
+    engine().GetInput().FeedKey(Key::Left, false);
     EXPECT_FALSE(hint());
-    EXPECT_EQ(Store().GetInt(SteerHintController::kShownKey), 1);
+    EXPECT_EQ(store().GetInt(SteerHintController::kShownKey), 1);
 
     GameManager::isRestart = false;
     Start();

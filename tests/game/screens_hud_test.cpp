@@ -74,7 +74,7 @@ TEST_F(ScreensHud, HealthNumbersStayClearOfTheHeartAndInsideTheBarAtEveryLevel) 
     FontLibrary fonts;
     const Font* font = fonts.Get(FontStyle::Bold);
     if (!font) GTEST_SKIP() << "no DejaVu Sans";
-    GetEngine().SetScreenSize({720, 1280});  // canvas units are pixels at this size
+    engine().SetScreenSize({720, 1280});  // canvas units are pixels at this size
     Start();
     Game()->PlayingGame();
     Frames(1);
@@ -133,8 +133,8 @@ TEST_F(ScreensHud, SwitchFacesFollowTheStoredSwitches) {
     UIManager& ui = *UI();
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mute " << c.mute << " music " << c.music);
-        Store().SetInt(SoundManager::MUTE_PREF_KEY, c.mute);
-        Store().SetInt(SoundManager::MUSIC_PREF_KEY, c.music);
+        store().SetInt(SoundManager::MUTE_PREF_KEY, c.mute);
+        store().SetInt(SoundManager::MUSIC_PREF_KEY, c.music);
         Frames(1);
         EXPECT_EQ(ui.menu->soundOnBtn->ActiveSelf(), c.soundOn);
         EXPECT_EQ(ui.menu->soundOffBtn->ActiveSelf(), c.soundOff);

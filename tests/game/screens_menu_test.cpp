@@ -21,8 +21,8 @@ class ScreensMenu : public ScreensScene {
     /// The live buttons a player can see (their groups not faded out).
     std::vector<UiButton*> VisibleButtons() {
         std::vector<UiButton*> out;
-        for (UiButton* b : GetScene().Extension<UiRegistry>().buttons) {
-            auto layout = ComputeUiLayout(b->Object(), GetEngine().ScreenSize());
+        for (UiButton* b : scene().Extension<UiRegistry>().buttons) {
+            auto layout = ComputeUiLayout(b->Object(), engine().ScreenSize());
             if (layout && layout->alpha > 0) out.push_back(b);
         }
         return out;
@@ -40,9 +40,9 @@ class ScreensMenu : public ScreensScene {
             ButtonHandler handler = std::exchange(b->onClick, nullptr);
             b->clicked.Subscribe(&counter, &Counter::Clicked);
             Vec2 at = b->ScreenCenter();
-            GetEngine().GetInput().FeedPointerDown(at);
+            engine().GetInput().FeedPointerDown(at);
             Frames(1);
-            GetEngine().GetInput().FeedPointerUp(at);
+            engine().GetInput().FeedPointerUp(at);
             Frames(1);
             b->clicked.Unsubscribe(&counter, &Counter::Clicked);
             b->onClick = std::move(handler);
@@ -52,7 +52,7 @@ class ScreensMenu : public ScreensScene {
 
     /// Shown buttons and labels lie inside the screen and shown buttons do not overlap.
     void ExpectTidyLayout() {
-        Vec2 screen = GetEngine().ScreenSize();
+        Vec2 screen = engine().ScreenSize();
         std::vector<UiButton*> buttons = VisibleButtons();
         ASSERT_FALSE(buttons.empty());
         for (size_t i = 0; i < buttons.size(); ++i) {
@@ -93,7 +93,7 @@ class ScreensMenu : public ScreensScene {
 TEST_F(ScreensMenu, EveryShownButtonIsTappableAndTidyInPortraitAndLandscape) {
     for (Vec2 size : {Vec2{720, 1280}, Vec2{1080, 2340}, Vec2{1280, 720}, Vec2{1920, 1080}}) {
         SCOPED_TRACE(::testing::Message() << size.x << "x" << size.y);
-        GetEngine().SetScreenSize(size);
+        engine().SetScreenSize(size);
         GameManager::isRestart = false;
         Start();
         ExpectTidyLayout();
@@ -107,7 +107,7 @@ TEST_F(ScreensMenu, EveryShownButtonIsTappableAndTidyInPortraitAndLandscape) {
         ToGameOver();
         ExpectTidyLayout();
         ExpectEveryButtonTappable();
-        EXPECT_EQ(FindActiveButton(GetScene(), "PlayBtn"), nullptr);
+        EXPECT_EQ(FindActiveButton(scene(), "PlayBtn"), nullptr);
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(ScreensMenu, SettingsAndServicesGroupsSlideByNamedStatesOneAfterTheOther)
     EXPECT_EQ(servicesRect.alpha, 1.0f);
     EXPECT_EQ(settingsRect.alpha, 0.0f);
 
-    float restingY = FindActiveButton(GetScene(), "SettingBtn")->ScreenCenter().y;
+    float restingY = FindActiveButton(scene(), "SettingBtn")->ScreenCenter().y;
     Tap("SettingBtn");
     EXPECT_EQ(services.CurrentState(), ui.menu->servicesBtns_Hide);
     // The settings wait until the services are gone: the two never overlap.
@@ -132,7 +132,7 @@ TEST_F(ScreensMenu, SettingsAndServicesGroupsSlideByNamedStatesOneAfterTheOther)
     Seconds(0.4f);
     EXPECT_EQ(servicesRect.alpha, 0.0f);
     EXPECT_EQ(settingsRect.alpha, 1.0f);
-    EXPECT_NEAR(FindActiveButton(GetScene(), "BackBtn")->ScreenCenter().y, restingY, 0.5f)
+    EXPECT_NEAR(FindActiveButton(scene(), "BackBtn")->ScreenCenter().y, restingY, 0.5f)
         << "the settings take the services' place";
 
     Tap("BackBtn");

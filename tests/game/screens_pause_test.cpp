@@ -26,7 +26,7 @@ class ScreensPause : public ScreensScene {
         ASSERT_EQ(Game()->GameState(), GameState::Playing);
         ASSERT_EQ(Services().sound->MusicState(), PlayingState::Playing);
     }
-    PauseController& Pause() { return *GetScene().FindComponent<PauseController>(); }
+    PauseController& Pause() { return *scene().FindComponent<PauseController>(); }
     bool PanelShown() { return Shown(Pause().pauseUI); }
 };
 
@@ -37,7 +37,7 @@ TEST_F(ScreensPause, EveryWayOfLeavingTheGameStopsTheRunAndResumeContinuesIt) {
         GameManager::isRestart = false;
         StartRun();
         if (way == Way::FocusLost) {
-            GetEngine().GetInput().FeedFocusLost();  // also what minimising feeds
+            engine().GetInput().FeedFocusLost();  // also what minimising feeds
             Frames(1);
         } else if (way == Way::EscapeKey) {
             PressKey(Key::Escape);  // the back key arrives as Escape
@@ -48,10 +48,10 @@ TEST_F(ScreensPause, EveryWayOfLeavingTheGameStopsTheRunAndResumeContinuesIt) {
         EXPECT_TRUE(PanelShown());
         EXPECT_EQ(Services().sound->MusicState(), PlayingState::Paused);
 
-        double time = GetEngine().Time().time;
+        double time = engine().Time().time;
         int score = Services().score->Score();
         Seconds(3);
-        EXPECT_EQ(GetEngine().Time().time, time) << "game time stands still";
+        EXPECT_EQ(engine().Time().time, time) << "game time stands still";
         EXPECT_EQ(Services().score->Score(), score);
         EXPECT_EQ(Game()->GameState(), GameState::Playing);
 
@@ -60,7 +60,7 @@ TEST_F(ScreensPause, EveryWayOfLeavingTheGameStopsTheRunAndResumeContinuesIt) {
         EXPECT_FALSE(PanelShown());
         EXPECT_EQ(Services().sound->MusicState(), PlayingState::Playing);
         Seconds(2);
-        EXPECT_GT(GetEngine().Time().time, time + 1.9);
+        EXPECT_GT(engine().Time().time, time + 1.9);
         EXPECT_GT(Services().score->Score(), score);
     }
 }
@@ -68,7 +68,7 @@ TEST_F(ScreensPause, EveryWayOfLeavingTheGameStopsTheRunAndResumeContinuesIt) {
 TEST_F(ScreensPause, EscapeResumesTooAndNothingPausesOutsideARun) {
     Start();
     PressKey(Key::Escape);
-    GetEngine().GetInput().FeedFocusLost();
+    engine().GetInput().FeedFocusLost();
     Frames(1);
     EXPECT_FALSE(Pause().IsPaused()) << "the home screen has nothing to pause";
     EXPECT_FALSE(Shown(Pause().pauseBtn));
@@ -84,10 +84,10 @@ TEST_F(ScreensPause, EscapeResumesTooAndNothingPausesOutsideARun) {
 
     // A scene load while paused (restart from a menu) never leaves the next scene frozen.
     PressKey(Key::Escape);
-    ASSERT_TRUE(GetEngine().Paused());
-    ASSERT_TRUE(GetEngine().LoadScene("Gameplay"));
+    ASSERT_TRUE(engine().Paused());
+    ASSERT_TRUE(engine().LoadScene("Gameplay"));
     Frames(2);
-    EXPECT_FALSE(GetEngine().Paused());
+    EXPECT_FALSE(engine().Paused());
 }
 
 }  // namespace

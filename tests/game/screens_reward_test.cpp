@@ -83,7 +83,7 @@ TEST_F(ScreensReward, PanelCountsEachCoinIntoTheBalanceThenSpinsAndHidesItself) 
     Seconds(0.1f);
     EXPECT_FALSE(PanelShown());
     EXPECT_EQ(Coins(), before + 3);
-    EXPECT_EQ(Store().GetInt(CoinManager::PPK_COINS, -1), before + 3);
+    EXPECT_EQ(store().GetInt(CoinManager::PPK_COINS, -1), before + 3);
 }
 
 TEST_F(ScreensReward, ZeroCoinsOnlyPlaysTheRewardSoundAndKeepsTheCount) {
@@ -116,7 +116,7 @@ TEST_F(ScreensReward, RestartingMidCountKeepsExactlyTheCoinsCounted) {
     EXPECT_FALSE(PanelShown());
     Seconds(6.0f);
     EXPECT_EQ(Coins(), before + 40);
-    EXPECT_EQ(Store().GetInt(CoinManager::PPK_COINS, -1), before + 40);
+    EXPECT_EQ(store().GetInt(CoinManager::PPK_COINS, -1), before + 40);
 }
 
 TEST_F(ScreensReward, EnteringPlayingHidesThePanelAndEndsThePayout) {
@@ -146,7 +146,7 @@ TEST_F(ScreensReward, PanelStartedDirectlyShowsItselfAndPays) {
 TEST_F(ScreensReward, PanelFitsTheScreenInPortraitAndLandscape) {
     for (Vec2 size : {Vec2{720, 1280}, Vec2{1080, 2340}, Vec2{1280, 720}, Vec2{1920, 1080}}) {
         SCOPED_TRACE(::testing::Message() << size.x << "x" << size.y);
-        GetEngine().SetScreenSize(size);
+        engine().SetScreenSize(size);
         GameManager::isRestart = false;
         Start();
         UI()->StartReward(0.0f, 0);
@@ -227,12 +227,12 @@ TEST_F(ScreensDailyReward, ACountdownButtonCannotBeClaimedAgain) {
     Seconds(0.5f);
     while (PanelShown()) Frames(1);
     const int after = Coins();
-    const std::string record = Store().GetString(DailyRewardManager::NextRewardTimePPK);
+    const std::string record = store().GetString(DailyRewardManager::NextRewardTimePPK);
     Tap("DailyRewardBtn");
     Seconds(1.0f);
     EXPECT_FALSE(PanelShown());
     EXPECT_EQ(Coins(), after);
-    EXPECT_EQ(Store().GetString(DailyRewardManager::NextRewardTimePPK), record);
+    EXPECT_EQ(store().GetString(DailyRewardManager::NextRewardTimePPK), record);
 }
 
 }  // namespace

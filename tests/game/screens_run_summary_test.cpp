@@ -10,13 +10,13 @@ using screens_test::ScreensScene;
 
 class ScreensRunSummary : public ScreensScene {
   protected:
-    RunSummaryController& Summary() { return *GetScene().FindComponent<RunSummaryController>(); }
+    RunSummaryController& Summary() { return *scene().FindComponent<RunSummaryController>(); }
     std::string Text(const Handle<UiText>& label) { return label ? label->text : "<none>"; }
 };
 
 TEST_F(ScreensRunSummary, HomeShowsBalanceBestAndCarAndGoesWithTheRun) {
-    Store().SetInt("BESTSCORE", 125);
-    Store().SetInt("TARNBY_COINS", 340);
+    store().SetInt("BESTSCORE", 125);
+    store().SetInt("TARNBY_COINS", 340);
     Start();
     Frames(2);
     EXPECT_TRUE(Shown(Summary().homeInfo));
@@ -35,7 +35,7 @@ TEST_F(ScreensRunSummary, GameOverShowsThisRunBesideTheBestWithABadgeOnlyForANew
     for (const Case& c : {Case{10, 25, true}, Case{60, 25, false}, Case{25, 25, false}}) {
         SCOPED_TRACE(c.storedBest);
         GameManager::isRestart = false;
-        Store().SetInt("BESTSCORE", c.storedBest);
+        store().SetInt("BESTSCORE", c.storedBest);
         Start();
         Services().score->Reset();
         Tap("PlayBtn");

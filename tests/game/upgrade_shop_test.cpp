@@ -25,16 +25,16 @@ class UpgradeShop : public shop_test::ShopScene {
   protected:
     /// Opens the shop with these stored levels and balance and runs its first frame.
     void Open(int healthLevel, int healingLevel, int coins) {
-        Store().SetInt(DataController::Health_Level_PPK, healthLevel);
-        Store().SetInt(DataController::Healing_Level_PPK, healingLevel);
-        Store().SetInt(CoinManager::PPK_COINS, coins);
+        store().SetInt(DataController::Health_Level_PPK, healthLevel);
+        store().SetInt(DataController::Healing_Level_PPK, healingLevel);
+        store().SetInt(CoinManager::PPK_COINS, coins);
         Load("Upgrade");
         // The balance is read at the coin service's first frame; a reopened shop reads it again.
         Coins().Reset();
         Frames(1);
         ASSERT_NE(Shop(), nullptr);
     }
-    UpgradeController* Shop() { return GetScene().FindComponent<UpgradeController>(); }
+    UpgradeController* Shop() { return scene().FindComponent<UpgradeController>(); }
     static std::string Text(const Handle<UiText>& label) { return label->text; }
 };
 
@@ -87,7 +87,7 @@ TEST_F(UpgradeShop, OnlyTheBalanceDisablesABuyButton) {
                           // The limit does not disable the button.
                           {kIntMax, 50, true, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.coins << " coins, health level " << c.healthLevel);
+        SCOPED_TRACE(::testing::Message() << c.coins << " coins, health level " << c.healthLevel);
         Open(c.healthLevel, 2, c.coins);
         UpgradeController& shop = *Shop();
         EXPECT_EQ(shop.upgradeHealthBtn->interactable, c.healthAffordable);
@@ -118,7 +118,7 @@ TEST_F(UpgradeShop, BuyingHealthAtLevelThreeDoublesThePriceAndDipsTheCover) {
     ClearSounds();
     Tap("UpgradeHealthBtn");
     EXPECT_EQ(Coins().Coins(), 600);
-    EXPECT_EQ(Store().GetInt(CoinManager::PPK_COINS, 0), 600);
+    EXPECT_EQ(store().GetInt(CoinManager::PPK_COINS, 0), 600);
     EXPECT_EQ(DataController::Get_Health_Level(), 4);
     EXPECT_EQ(DataController::Get_Healing_Level(), 1);
     EXPECT_EQ(Text(shop.healthLevelTxt), "LEVEL : 4");
@@ -197,13 +197,11 @@ TEST_F(UpgradeShop, PricesSaturateInsteadOfWrapping) {
 }
 
 TEST_F(UpgradeShop, AWideWindowPutsTheCardsBesideTheCarAndTheyStillSell) {
-    GetEngine().SetScreenSize({1280, 720});
+    engine().SetScreenSize({1280, 720});
     Open(1, 1, 1000);
-    UiRect& card = *FindActiveButton(GetScene(), "UpgradeHealthBtn")
-                        ->Object()
-                        .Parent()
-                        ->GetComponent<UiRect>();
-    Vec3 wideCamera = GetScene().Find("MainCamera")->Position();
+    UiRect& card =
+        *FindActiveButton(scene(), "UpgradeHealthBtn")->Object().Parent()->GetComponent<UiRect>();
+    Vec3 wideCamera = scene().Find("MainCamera")->Position();
     EXPECT_EQ(card.anchoredPosition, (Vec2{-700, 610}));
     Tap("UpgradeHealthBtn");
     EXPECT_EQ(DataController::Get_Health_Level(), 2);
@@ -212,10 +210,10 @@ TEST_F(UpgradeShop, AWideWindowPutsTheCardsBesideTheCarAndTheyStillSell) {
     EXPECT_EQ(DataController::Get_Healing_Level(), 2);
 
     // Turning the window to portrait brings the portrait layout and framing back.
-    GetEngine().SetScreenSize({720, 1280});
+    engine().SetScreenSize({720, 1280});
     Seconds(0.1f);
     EXPECT_EQ(card.anchoredPosition, (Vec2{-170, 300}));
-    EXPECT_NE(GetScene().Find("MainCamera")->Position(), wideCamera);
+    EXPECT_NE(scene().Find("MainCamera")->Position(), wideCamera);
     Tap("UpgradeHealthBtn");
     EXPECT_EQ(DataController::Get_Health_Level(), 3);
 }
@@ -224,7 +222,7 @@ TEST_F(UpgradeShop, BackReturnsToTheGameplayScene) {
     Open(1, 1, 0);
     ClearSounds();
     Tap("BackBtn");
-    EXPECT_EQ(GetScene().Name(), "Gameplay");
+    EXPECT_EQ(scene().Name(), "Gameplay");
     EXPECT_EQ(Plays("button"), 1);
 }
 
@@ -241,7 +239,7 @@ TEST_F(UpgradeShop, ShopButtonsStayAboveTheAdBanner) {
         float bannerTop = 1280 - BannerSpace::BottomPixels();
         ASSERT_LT(bannerTop, 1280) << "no banner shown";
         for (const char* name : shop.buttons) {
-            UiButton* button = FindActiveButton(GetScene(), name);
+            UiButton* button = FindActiveButton(scene(), name);
             ASSERT_NE(button, nullptr) << name;
             EXPECT_LE(button->ScreenRect().max.y, bannerTop) << name;
         }
@@ -253,10 +251,10 @@ TEST_F(UpgradeShop, TheBackKeyLeavesEitherShop) {
         SCOPED_TRACE(shop);
         Load(shop);
         Frames(2);
-        GetInput().FeedKey(Key::Escape, true);
+        engine().GetInput().FeedKey(Key::Escape, true);
         Frames(1);
-        GetInput().FeedKey(Key::Escape, false);
-        EXPECT_EQ(GetScene().Name(), "Gameplay");
+        engine().GetInput().FeedKey(Key::Escape, false);
+        EXPECT_EQ(scene().Name(), "Gameplay");
     }
 }
 
@@ -267,9 +265,9 @@ TEST_F(UpgradeShop, TheMenuOpensEachShopHalfASecondAfterThePress) {
         Frames(2);
         Tap(std::string(shop == std::string("Upgrade") ? "UpgradeBtn" : "CharacterBtn"));
         Seconds(0.4f);
-        EXPECT_EQ(GetScene().Name(), "Gameplay");
+        EXPECT_EQ(scene().Name(), "Gameplay");
         Seconds(0.1f);
-        EXPECT_EQ(GetScene().Name(), shop);
+        EXPECT_EQ(scene().Name(), shop);
     }
 }
 
