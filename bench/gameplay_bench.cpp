@@ -1,6 +1,8 @@
 // Headless gameplay frame cost: the "Gameplay" scene driven by the autopilot, with traffic and
 // pickups on the road. Prints the median and 99th-percentile CPU time of a frame (game code,
 // physics, effects; no drawing) and the heap allocations per frame once the pools are warm.
+// The tick clock moves with the frames, so every run drives the same road (under callgrind
+// too, where the instructions per frame then repeat to within a few per million).
 //
 //   bench_gameplay_bench [warm-up frames] [measured frames]
 
@@ -15,12 +17,14 @@
 #include "app/game_app.h"
 #include "core/game_manager.h"
 #include "support/allocation_counter.h"
+#include "support/frame_clock.h"
 
 int main(int argc, char** argv) {
     long long warmup = argc > 1 ? std::atoll(argv[1]) : 3600;
     long long frames = argc > 2 ? std::atoll(argv[2]) : 3600;
     auto dir = std::filesystem::temp_directory_path() / "lanerush-gameplay-bench";
     std::filesystem::remove_all(dir);
+    lr::bench::FrameClock clock;
     lr::Options options;
     options.headless = true;
     options.autopilot = true;
@@ -28,7 +32,10 @@ int main(int argc, char** argv) {
     options.cacheDir = (dir / "cache").string();
     lr::GameApp app(options);
     if (int status = app.Start(); status != 0) return status;
-    for (long long i = 0; i < warmup; ++i) app.StepHeadless();
+    for (long long i = 0; i < warmup; ++i) {
+        clock.Advance();
+        app.StepHeadless();
+    }
 
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
@@ -40,6 +47,7 @@ int main(int argc, char** argv) {
                        lr::GameManager::Instance->GameState() == lr::GameState::Playing;
         lr::bench::CountAllocations(playing);
         playingFrames += playing ? 1 : 0;
+        clock.Advance();
         long long before = lr::bench::AllocationCount();
         auto start = std::chrono::steady_clock::now();
         app.StepHeadless();
