@@ -2,9 +2,11 @@
 // pickups on the road. Prints the median and 99th-percentile CPU time of a frame (game code,
 // physics, effects; no drawing) and the heap allocations per frame once the pools are warm.
 // The tick clock moves with the frames, so every run drives the same road (under callgrind
-// too, where the instructions per frame then repeat to within a few per million).
+// too, where the instructions per frame then agree to within about one in ten thousand).
 //
 //   bench_gameplay_bench [warm-up frames] [measured frames]
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/game_app.h"
@@ -22,8 +25,11 @@
 int main(int argc, char** argv) {
     long long warmup = argc > 1 ? std::atoll(argv[1]) : 3600;
     long long frames = argc > 2 ? std::atoll(argv[2]) : 3600;
-    auto dir = std::filesystem::temp_directory_path() / "lanerush-gameplay-bench";
-    std::filesystem::remove_all(dir);
+    // A directory of this process's own: two runs side by side must not delete each other's.
+    auto dir = std::filesystem::temp_directory_path() /
+               ("lanerush-gameplay-bench-" + std::to_string(getpid()));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
     lr::bench::FrameClock clock;
     lr::Options options;
     options.headless = true;
@@ -72,6 +78,7 @@ int main(int argc, char** argv) {
         static_cast<double>(lr::bench::AllocationCount()) /
             static_cast<double>(std::max(1LL, playingFrames)),
         lr::bench::AllocationCount(), playingFrames, allocationFrames);
-    std::filesystem::remove_all(dir);
+    // The preference writer may still be replacing its file: what cannot go now is left.
+    std::filesystem::remove_all(dir, ignored);
     return 0;
 }
