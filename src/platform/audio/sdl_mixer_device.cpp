@@ -125,8 +125,19 @@ SdlMixerDevice::PreparedClip* SdlMixerDevice::Prepare(const AudioClipRef& clip) 
     auto prepared = std::make_unique<PreparedClip>();
     const std::size_t inBytes = clip->samples.size() * sizeof(int16_t);
     cvt.len = static_cast<int>(inBytes);
-    prepared->pcm.resize(inBytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(prepared->pcm.data(), clip->samples.data(), inBytes);
+    if (clip->sampleRate == outputRate_ && clip->channels == 1 && outputChannels_ == 2) {
+        // The usual case (every clip is mono at the output rate): each sample twice, straight
+        // into a buffer of the final size. The converter wants room for several times the
+        // input, which for the half-minute music track would be kept as 10 MB.
+        const std::size_t frames = clip->samples.size();
+        prepared->pcm.resize(frames * 2 * sizeof(int16_t));
+        auto* out = reinterpret_cast<int16_t*>(prepared->pcm.data());
+        for (std::size_t i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = clip->samples[i];
+        cvt.needed = 0;
+    } else {
+        prepared->pcm.resize(inBytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+        std::memcpy(prepared->pcm.data(), clip->samples.data(), inBytes);
+    }
     if (cvt.needed) {
         cvt.buf = prepared->pcm.data();
         if (SDL_ConvertAudio(&cvt) != 0) {
@@ -134,6 +145,7 @@ SdlMixerDevice::PreparedClip* SdlMixerDevice::Prepare(const AudioClipRef& clip) 
             return nullptr;
         }
         prepared->pcm.resize(static_cast<std::size_t>(cvt.len_cvt));
+        prepared->pcm.shrink_to_fit();
     }
     // Whole frames only, so a loop never slips half a frame.
     const std::size_t frameBytes = static_cast<std::size_t>(bytesPerFrame_);
