@@ -3,6 +3,7 @@
 
 #include "core/game_manager.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <system_error>
@@ -28,7 +29,15 @@ Event<GameState> MakeGameStateChanged() {
     return event;
 }
 
+// A crash picture whose shorter side is at least this many pixels is kept at half its size.
+constexpr int kHalvedScreenshotSide = 400;
+
+// The game-over picture shows the screen at under half its size: at half the size the picture
+// keeps every detail it can show, in a quarter of the memory (and, without mip levels, is
+// sampled more smoothly than the full screen would be).
 TextureRef ScreenshotTexture(Image picture) {
+    if (std::min(picture.width, picture.height) >= kHalvedScreenshotSide)
+        picture = picture.Halved();
     auto texture = std::make_shared<Texture>(std::move(picture));
     texture->mipmaps = false;
     texture->wrap = TextureWrap::Clamp;

@@ -226,6 +226,18 @@ TEST_F(GameManagerTest, ScreenshotIsDecodedOrAGreyPlaceholder) {
     EXPECT_EQ(first->Pixels().Pixel(0, 0)[0], 200);
     EXPECT_FALSE(first->mipmaps);
 
+    // A screen-sized picture is kept at half its size (it is shown at less than that).
+    Image screen = Image::Filled(720, 1280, 10, 200, 10, 255);
+    screen.Pixel(0, 0)[0] = 250;
+    png = EncodePng(screen);
+    ASSERT_TRUE(WriteWholeFile(path, std::string(png.begin(), png.end())));
+    TextureRef halved = game->LoadedScrenshot();
+    ASSERT_TRUE(halved);
+    EXPECT_EQ(halved->Width(), 360);
+    EXPECT_EQ(halved->Height(), 640);
+    EXPECT_EQ(halved->Pixels().Pixel(0, 0)[0], (250 + 10 * 3 + 2) / 4);
+    EXPECT_EQ(halved->Pixels().Pixel(359, 639)[1], 200);
+
     auto expectPlaceholder = [&](const char* why) {
         ScopedLogCapture log;
         TextureRef picture = game->LoadedScrenshot();

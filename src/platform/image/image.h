@@ -48,6 +48,11 @@ struct Image {
         return std::span<const uint8_t, 4>(rgba.data() + Offset(x, y), 4);
     }
 
+    /// The image at half its size (each side halved, at least 1): 2x2 box average, the last
+    /// column or row of an odd side folded into its neighbour's average. For mip levels, and
+    /// for pictures bigger than they are ever shown.
+    Image Halved() const;
+
   private:
     size_t Offset(int x, int y) const {
         assert(IsValid() && x >= 0 && x < width && y >= 0 && y < height);

@@ -33,24 +33,6 @@ void ApplySampling(const Texture& t, bool hasMipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
 }
 
-// The next smaller mip level of `src` (each side halved, at least 1): 2x2 box average, the
-// last column or row of an odd side folded into its neighbour's average.
-Image HalveImage(const Image& src) {
-    Image dst = Image::Filled(std::max(src.width / 2, 1), std::max(src.height / 2, 1));
-    for (int y = 0; y < dst.height; ++y) {
-        int y0 = std::min(y * 2, src.height - 1), y1 = std::min(y * 2 + 1, src.height - 1);
-        for (int x = 0; x < dst.width; ++x) {
-            int x0 = std::min(x * 2, src.width - 1), x1 = std::min(x * 2 + 1, src.width - 1);
-            auto a = src.Pixel(x0, y0), b = src.Pixel(x1, y0), c = src.Pixel(x0, y1),
-                 d = src.Pixel(x1, y1);
-            auto out = dst.Pixel(x, y);
-            for (int i = 0; i < 4; ++i)
-                out[i] = static_cast<uint8_t>((a[i] + b[i] + c[i] + d[i] + 2) / 4);
-        }
-    }
-    return dst;
-}
-
 }  // namespace
 
 int UploadTexture2D(const Image& image, bool mipmaps) {
@@ -62,7 +44,7 @@ int UploadTexture2D(const Image& image, bool mipmaps) {
     Image level;
     const Image* above = &image;
     while (above->width > 1 || above->height > 1) {
-        level = HalveImage(*above);
+        level = above->Halved();
         glTexImage2D(GL_TEXTURE_2D, levels++, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, level.rgba.data());
         above = &level;
