@@ -39,10 +39,10 @@ bool GlRenderer::Init() {
     device_ = std::make_unique<GlDevice>();
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     flushEachBatch_ = rendererName && std::strstr(rendererName, "llvmpipe");
-    for (int textured = 0; textured < 2; ++textured)
-        for (int pixelFog = 0; pixelFog < 2; ++pixelFog)
-            if (!BuildMeshProgram(meshPrograms_[textured][pixelFog], textured, pixelFog))
-                return false;
+    // The plain program draws nearly everything; the textured and per-pixel-fog ones are
+    // built when a frame first needs them (each costs a compile and megabytes of the
+    // driver's memory, and a scene may never use them).
+    if (!BuildMeshProgram(meshPrograms_[0][0], false, false)) return false;
     if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) ||
         !dynamic_.Build("dynamic", shaders::kDynamicVertex, shaders::kDynamicFragment))
         return false;
@@ -88,6 +88,21 @@ bool GlRenderer::Init() {
         return false;
     }
     return true;
+}
+
+void GlRenderer::BuildNeededMeshPrograms(const std::vector<DrawBatch>& batches,
+                                         const std::vector<InstanceData>& instances,
+                                         const RenderSettings& settings) {
+    for (const DrawBatch& b : batches) {
+        const Mesh::GpuState* gpu = device_->Prepare(*b.mesh);
+        if (!gpu) continue;
+        bool textured = b.texture && b.texture->Pixels().IsValid();
+        bool pixelFog = FogPerPixel(b, *gpu, instances, settings);
+        MeshProgram& p = meshPrograms_[textured][pixelFog];
+        // A program that does not build is tried once; its batches are skipped.
+        if (p.program.Id() == 0 && !p.tried) BuildMeshProgram(p, textured, pixelFog);
+        p.tried = true;
+    }
 }
 
 bool GlRenderer::BuildMeshProgram(MeshProgram& p, bool textured, bool pixelFog) {
@@ -194,6 +209,7 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
         if (!gpu) continue;
         bool textured = b.texture && b.texture->Pixels().IsValid();
         const MeshProgram& p = meshPrograms_[textured][FogPerPixel(b, *gpu, instances, settings)];
+        if (p.program.Id() == 0) continue;
         if (&p != current) {
             p.program.Use();
             current = &p;
@@ -291,8 +307,11 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
     // is clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
+    BuildNeededMeshPrograms(queue.Opaque(), instances, settings);
+    BuildNeededMeshPrograms(queue.Blended(), instances, settings);
     for (const auto& pair : meshPrograms_)
-        for (const MeshProgram& p : pair) SetSceneUniforms(p.program, view, settings, true);
+        for (const MeshProgram& p : pair)
+            if (p.program.Id() != 0) SetSceneUniforms(p.program, view, settings, true);
     DrawMeshBatches(queue.Opaque(), instances, settings, false);
     DrawSky(view, settings);
 

@@ -60,8 +60,13 @@ class GlRenderer {
     struct MeshProgram {
         GlProgram program;
         GLint unlit = -1, uvScale = -1, fog = -1, additive = -1;
+        bool tried = false;  ///< built, or failed to build (not tried again)
     };
     bool BuildMeshProgram(MeshProgram& p, bool textured, bool pixelFog);
+    /// Builds the mesh programs that `batches` need and that are not built yet.
+    void BuildNeededMeshPrograms(const std::vector<DrawBatch>& batches,
+                                 const std::vector<InstanceData>& instances,
+                                 const RenderSettings& settings);
     bool FogPerPixel(const DrawBatch& b, const Mesh::GpuState& gpu,
                      const std::vector<InstanceData>& instances,
                      const RenderSettings& settings) const;
