@@ -49,12 +49,22 @@ void MergeMeshes(const std::vector<MeshMergeEntry>& entries, Mesh& out) {
     Mesh merged;
     merged.name = out.name;
     bool anyNormals = false, anyUvs = false, anyColors = false;
+    size_t vertices = 0, indices = 0;
     for (const auto& e : entries) {
         if (!e.mesh) continue;
         anyNormals |= !e.mesh->normals.empty();
         anyUvs |= !e.mesh->uvs.empty();
         anyColors |= !e.mesh->colors.empty();
+        vertices += e.mesh->positions.size();
+        indices += e.mesh->indices.size();
     }
+    // Sized once: merged meshes are kept for the scene's life, and grown by doubling they
+    // would keep up to half their memory unused.
+    merged.positions.reserve(vertices);
+    if (anyNormals) merged.normals.reserve(vertices);
+    if (anyUvs) merged.uvs.reserve(vertices);
+    if (anyColors) merged.colors.reserve(vertices);
+    merged.indices.reserve(indices);
     for (const auto& e : entries) {
         if (!e.mesh) continue;
         const Mesh& m = *e.mesh;
