@@ -103,8 +103,13 @@ MeshRef BuildGuardRailMesh() {
         float x = side * 0.13f;
         shapes::LongBox(b, {0.1f, 0.34f, kSegmentLength}, {x, base + 0.68f, kSegmentLength * 0.5f},
                         palette::kRailSteel, kPieceLength);
-        for (float z = 6.0f; z < kSegmentLength; z += 8.0f)
-            b.Box({0.04f, 0.12f, 0.3f}, {side * 0.2f, base + 0.68f, z}, palette::kReflectorRed);
+        // Reflectors: flat panels on the beam's outer face (a box's other faces would be a
+        // fraction of a pixel).
+        for (float z = 6.0f; z < kSegmentLength; z += 8.0f) {
+            b.SetTransform({side * 0.2f, base + 0.68f, z}, {0, 0, -90.0f * side});
+            b.Plane({0.16f, 0.3f}, {}, {1, 1}, palette::kReflectorRed);
+        }
+        b.SetTransform(Mat4::Identity());
     }
     return b.Build("guard_rail");
 }
