@@ -36,6 +36,16 @@ void AddFacets(MeshBuilder& builder, const std::vector<Vec3>& corners,
     builder.Append(mesh);
 }
 
+/// A shade in 0..1 for the grid corner (x, z), the same for the same seed and corner.
+float CornerGrain(uint32_t seed, int x, int z) {
+    uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(z) * 0xd8163841u ^
+                 (seed + 1) * 0xcb1ab31fu;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
 }  // namespace
 
 float Scatter::Next() {
@@ -137,14 +147,7 @@ void ShadedGrid(MeshBuilder& builder, Vec2 size, Vec3 center, int columns, int r
     columns = std::max(columns, 1);
     rows = std::max(rows, 2);
     rows += rows % 2;  // the blotch lattice (every second corner) then wraps with the rows
-    auto hash = [seed](int x, int z) {
-        uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^
-                     static_cast<uint32_t>(z) * 0xd8163841u ^ (seed + 1) * 0xcb1ab31fu;
-        h ^= h >> 13;
-        h *= 0x5bd1e995u;
-        h ^= h >> 15;
-        return static_cast<float>(h & 0xffffu) / 65535.0f;
-    };
+    auto hash = [seed](int x, int z) { return CornerGrain(seed, x, z); };
     // Blotches: a lattice every second corner, in between the mean of its neighbours.
     auto lattice = [&](int x, int z) { return hash(x, z % rows); };
     auto blotch = [&](int x, int z) {
@@ -181,14 +184,7 @@ void ShadedBands(MeshBuilder& builder, const std::vector<Band>& bands, float y, 
                  int rows, float darkest, uint32_t seed) {
     rows = std::max(rows, 2);
     rows += rows % 2;
-    auto hash = [seed](int x, int z) {
-        uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^
-                     static_cast<uint32_t>(z) * 0xd8163841u ^ (seed + 1) * 0xcb1ab31fu;
-        h ^= h >> 13;
-        h *= 0x5bd1e995u;
-        h ^= h >> 15;
-        return static_cast<float>(h & 0xffffu) / 65535.0f;
-    };
+    auto hash = [seed](int x, int z) { return CornerGrain(seed, x, z); };
     // Blotches on a lattice four units wide and two rows long, grain at every corner: the
     // same x gives the same shade in the bands on either side of an edge.
     constexpr float kBlotchWidth = 4.0f;
