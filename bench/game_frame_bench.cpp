@@ -12,7 +12,8 @@
 // the frame loop alone; the CPU time of all threads per frame (steadier than wall time on a
 // shared machine; also per screen); the draw calls per frame; every frame over 33 ms after the
 // first second, and the five longest frame loops; the time to the first frame on screen and the
-// peak resident memory.
+// peak resident memory, split at its highest point into anonymous memory and mapped files (the
+// rasteriser's code among them).
 // LR_BENCH_PNG=<file> keeps the last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
 // screen, 1.5 s after it appears, as <prefix>-<frame>.png.
 
@@ -42,6 +43,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/ui_system.h"
 #include "player/player_controller.h"
+#include "support/memory_split.h"
 
 using namespace lr;
 
@@ -156,6 +158,7 @@ int main(int argc, char** argv) {
     int lastScreen = -1;
     bool shotTaken = false;
     const char* shots = std::getenv("LR_BENCH_SHOTS");
+    bench::PeakMemorySplit memory;
     for (int f = 0; f < warmup + frames; ++f) {
         if (f == warmup) cpuAtStart = ProcessCpuMs();
         GameManager* gm = GameManager::Instance.Get();
@@ -180,6 +183,7 @@ int main(int argc, char** argv) {
             firstFrameMs = Ms(startedAt, end);
             audio->Open();
         }
+        if (f % 10 == 0) memory.Sample();
         if (f < warmup) continue;
         double ms = Ms(start, end);
         total.push_back(ms);
@@ -224,6 +228,13 @@ int main(int argc, char** argv) {
     std::printf("  CPU time of all threads: %.2f ms per frame\n", cpuPerFrame);
     std::printf("  %.1f draw calls per frame, peak RSS %.1f MB, first frame on screen %.0f ms\n",
                 drawCalls / frames, PeakRssMegabytes(), firstFrameMs);
+    // The rasteriser's code is mapped whatever the game does; what the game controls is the
+    // anonymous part (its own heap and the rasteriser's buffers, textures and shaders).
+    const bench::MemorySplit& split = memory.AtPeak();
+    std::printf(
+        "  at the resident peak: %.1f MB = %.1f anonymous (heap, stacks) + %.1f mapped files "
+        "(%.1f the rasteriser's code: LLVM and the Mesa driver, %.1f this executable)\n",
+        split.totalMb, split.anonymousMb, split.fileMb, split.rasteriserCodeMb, split.gameCodeMb);
     std::printf("  frames over 33 ms after the first second: %zu", spikes.size());
     for (size_t i = 0; i < spikes.size() && i < 8; ++i)
         std::printf("%s#%d %.0f ms (%s)", i ? ", " : " - ", spikes[i].frame, spikes[i].ms,
