@@ -38,7 +38,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
 bool GlRenderer::Init() {
     device_ = std::make_unique<GlDevice>();
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    flushEachBatch_ = rendererName && std::strstr(rendererName, "llvmpipe");
+    flushAfterOpaque_ = rendererName && std::strstr(rendererName, "llvmpipe");
     // The plain program draws nearly everything; the textured and per-pixel-fog ones are
     // built when a frame first needs them (each costs a compile and megabytes of the
     // driver's memory, and a scene may never use them).
@@ -243,7 +243,6 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
         glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
         ++drawCalls_;
-        if (flushEachBatch_) glFlush();
     }
 }
 
@@ -313,6 +312,7 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
         for (const MeshProgram& p : pair)
             if (p.program.Id() != 0) SetSceneUniforms(p.program, view, settings, true);
     DrawMeshBatches(queue.Opaque(), instances, settings, false);
+    if (flushAfterOpaque_) glFlush();
     DrawSky(view, settings);
 
     glDepthMask(GL_FALSE);

@@ -95,9 +95,11 @@ class GlRenderer {
     int drawCalls_ = 0;
     float brightness_ = 1.0f;
     // The software rasteriser starts its threads on a batch only when the commands are
-    // flushed: flushing after each 3D batch lets them work while the next batch is queued.
-    // A phone GPU pays for every mid-frame flush, so only llvmpipe gets them.
-    bool flushEachBatch_ = false;
+    // flushed: one flush after the opaque meshes lets them work while the rest of the frame
+    // is queued. Every flush starts another of the driver's binned scenes, and those stay
+    // allocated: with a flush after each batch its heap peaked 25 MB higher, and frames were no
+    // faster. A phone GPU pays for every mid-frame flush, so only llvmpipe gets it.
+    bool flushAfterOpaque_ = false;
     bool reportedError_ = false;
 };
 
