@@ -8,7 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/image/png.h"
 #include "platform/net/url_escape.h"
-#include "platform/render/screen_capture.h"
+#include "platform/render/scene_capture.h"
 #include "platform/system/log.h"
 #include "platform/system/paths.h"
 #include "platform/system/url_opener.h"
@@ -38,14 +38,15 @@ Routine ShareManager::CRTakeScreenshot() {
     std::error_code error;
     std::filesystem::remove(ScreenshotFilePath(), error);
     if (error) Logf("old screenshot not removed: %s", error.message().c_str());
+    // The world as the camera saw it, read before the HUD, the menus and the ad banner are
+    // drawn over it: the picture is shown inside a screen of its own.
+    SceneCapture::Slot shot = GetScene().Extension<SceneCapture>().Request();
     co_await EndOfFrame{};
-    Vec2 size = GetEngine().ScreenSize();
-    Image frame =
-        ScreenCapture::ReadFramebuffer(static_cast<int>(size.x), static_cast<int>(size.y));
-    if (!frame.IsValid()) {
+    if (!*shot || !(*shot)->IsValid()) {
         Log("screenshot not taken: no rendered frame to read (headless or no GL context)");
         co_return;
     }
+    Image frame = std::move(**shot);
     // Encoding a full screen takes longer than a frame: the writer does it on its own thread,
     // writes the file atomically and logs a failure (full disk, no directory); the run goes on
     // without a picture.

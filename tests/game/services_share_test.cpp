@@ -9,6 +9,9 @@
 #include <string>
 
 #include "platform/image/png.h"
+#include "platform/render/gl.h"
+#include "platform/render/overlay_drawer.h"
+#include "platform/render/render_system.h"
 #include "platform/storage/file_io.h"
 #include "platform/system/log.h"
 #include "services_test_fixture.h"
@@ -78,7 +81,7 @@ TEST_F(ShareService, ACaptureThatCannotBeMadeIsLoggedAndLeavesNoOlderPicture) {
     if (context) SDL_GL_MakeCurrent(window, context);
 }
 
-TEST_F(ShareService, TwoCapturesLeaveTheNewerPicture) {
+TEST_F(ShareService, TwoCapturesLeaveTheNewerPictureOfTheWorldWithoutTheUi) {
 #if defined(__SANITIZE_ADDRESS__)
     // The software GL driver leaks at exit from modules it has unloaded, which the leak
     // checker cannot attribute or suppress; the capture itself is checked in the plain build.
@@ -86,6 +89,22 @@ TEST_F(ShareService, TwoCapturesLeaveTheNewerPicture) {
 #endif
     LR_REQUIRE_GL();
     const std::string path = holder.share->ScreenshotFilePath();
+    // The world is drawn black (no camera); the UI over it is magenta and must not be in the
+    // picture.
+    struct MagentaUi final : OverlayDrawer {
+        void DrawOverlay(Engine&, int, int) override {
+            glClearColor(1, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    } ui;
+    RenderSystem render;
+    render.AddOverlay(ui);
+    engine().AddSystem(render);
+    struct Unhook {
+        Engine& engine;
+        RenderSystem& render;
+        ~Unhook() { engine.RemoveSystem(render); }
+    } unhook{engine(), render};
 
     engine().SetScreenSize({32, 24});
     holder.share->CreateScreenshot();
@@ -101,6 +120,8 @@ TEST_F(ShareService, TwoCapturesLeaveTheNewerPicture) {
     ASSERT_TRUE(png.Ok()) << png.error;
     EXPECT_EQ(png.image->width, 16);
     EXPECT_EQ(png.image->height, 12);
+    for (int y : {0, 6, 11})
+        for (int x : {0, 8, 15}) EXPECT_EQ(png.image->Pixel(x, y)[0], 0) << x << "," << y;
     // The reader of that file may take the captured picture instead of decoding it: the same
     // pixels, handed out once.
     std::span<const uint8_t> file(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());

@@ -9,7 +9,9 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/render_view.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene_capture.h"
 #include "platform/render/scene_dimmer.h"
+#include "platform/render/screen_capture.h"
 
 namespace lr {
 
@@ -68,6 +70,9 @@ void RenderSystem::OnRender(Engine& engine) {
     } else {
         renderer_->Clear(Color::Black());
     }
+    // A picture of the world alone (the crash shot) is read before the UI goes over it.
+    SceneCapture& captures = scene.Extension<SceneCapture>();
+    if (captures.Pending()) captures.Serve(ScreenCapture::ReadFramebuffer(width, height));
 
     // A copy: an overlay may add or remove overlays while drawing.
     overlaysCopy_ = overlays_;

@@ -15,7 +15,8 @@ class GlRenderer;
 
 /// Draws the engine's scene each frame (FrameSystem::OnRender) with Camera::Main(scene) and
 /// the scene's RenderSettings into the current GL framebuffer at engine.ScreenSize(), then
-/// calls the overlays in the order they were added. Without a GL context (headless) it still
+/// calls the overlays in the order they were added. Between the two it serves the scene's
+/// SceneCapture requests. Without a GL context (headless) it still
 /// simulates dynamic drawables so effects age the same way, and draws nothing.
 /// Destroy it (or remove it from the engine) before the window that owns the context.
 class RenderSystem final : public FrameSystem {
