@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "screens/landscape_layout.h"
+#include "screens/portrait_stage_framing.h"
 #include "services/character_manager.h"
 #include "services/services_manager.h"
 
@@ -44,7 +45,9 @@ void BuildUpgradeScene(Scene& scene, const GameContent& content) {
 
 void BuildCharacterScene(Scene& scene, const GameContent& content) {
     EnsureServiceHolder(scene, content);
-    BuildShowroom(scene, kCharacterFraming);
+    SceneObject& camera = BuildShowroom(scene, kCharacterFraming);
+    // On a portrait phone the car and its name stand just under the title, whatever its height.
+    camera.AddComponent<PortraitStageFraming>().stageCentre = showroom::kStageCentre;
     BuildCharacterScreens(scene);
 }
 

@@ -5,8 +5,10 @@
 
 #include <cmath>
 
+#include "platform/render/camera.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_3d.h"
 #include "player/player_controller.h"
@@ -287,6 +289,52 @@ TEST_F(CarCarousel, AnEmptyCatalogueShowsNoCarAndNoButton) {
     EXPECT_EQ(Coins().Coins(), 1000);
     Tap("BackBtn");
     EXPECT_EQ(scene().Name(), "Gameplay");
+}
+
+// Where a portrait phone shows the car on show: its name a little under the screen's title
+// (the name is a world label, so the camera decides where it lands), the whole car inside the
+// width. A landscape window keeps the camera it was built with.
+TEST_F(CarCarousel, OnEveryPortraitPhoneTheNameStandsUnderTheTitleAndTheCarFitsTheWidth) {
+    engine().SetScreenSize({1280, 720});
+    Open();
+    Camera& camera = *Camera::Main(scene());
+    const Vec3 wideAngles = camera.Object().EulerAngles();
+    const float wideFieldOfView = camera.fieldOfView;
+    SceneObject* title = scene().Find("CharacterScreens")->FindChild("Title");
+    ASSERT_NE(title, nullptr);
+
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1080, 1920}, Vec2{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        engine().SetScreenSize(size);
+        Frames(1);
+        const float unit = size.x / 720;  // pixels per canvas unit
+        const float titleBottom = title->GetComponent<UiRect>()->ScreenRect().max.y;
+        Text3D& name = *Scroller()->characterNameTxt;
+        const Vec3 at = name.Object().Position();
+        const float nameTop = camera.WorldToScreenPoint(at + Vec3(0, name.fontSize * 0.5f, 0)).y;
+        const float nameCentre = camera.WorldToScreenPoint(at).y;
+        EXPECT_GT(nameTop, titleBottom);
+        EXPECT_LT((nameCentre - titleBottom) / unit, 110);
+
+        SceneObject& car = Current().Object();
+        const Mat4& toWorld = car.LocalToWorld();
+        float left = size.x, right = 0;
+        for (Vec3 p : car.GetComponent<MeshHolder>()->SharedMesh()->positions) {
+            Vec2 onScreen = camera.WorldToScreenPoint(toWorld.TransformPoint(p));
+            left = std::min(left, onScreen.x);
+            right = std::max(right, onScreen.x);
+        }
+        EXPECT_GT(left, 0);
+        EXPECT_LT(right, size.x);
+        EXPECT_GT(right - left, size.x * 0.6f);  // still the picture's subject
+    }
+
+    engine().SetScreenSize({1280, 720});
+    Frames(1);
+    EXPECT_EQ(camera.fieldOfView, wideFieldOfView);
+    Vec3 angles = camera.Object().EulerAngles();
+    EXPECT_NEAR(angles.x, wideAngles.x, 1e-3f);
+    EXPECT_NEAR(angles.y, wideAngles.y, 1e-3f);
 }
 
 }  // namespace
