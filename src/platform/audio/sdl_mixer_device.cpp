@@ -17,7 +17,6 @@ namespace lr {
 
 namespace {
 
-constexpr int kSourceChannel = 0;
 constexpr int kChunkFrames = 1024;
 
 // SDL2_mixer's mixer is process-wide; this records whether some device already holds it.
@@ -25,6 +24,13 @@ bool mixerHeld = false;
 
 int ToMixVolume(float gain) {
     return static_cast<int>(std::lround(Clamp01(gain) * static_cast<float>(MIX_MAX_VOLUME)));
+}
+
+bool IsPlayable(const AudioClip& clip) {
+    if (clip.FrameCount() > 0 && clip.sampleRate > 0 && clip.channels >= 1 && clip.channels <= 2)
+        return true;
+    Logf("Audio: clip \"%s\" has no playable samples", clip.name.c_str());
+    return false;
 }
 
 }  // namespace
@@ -82,7 +88,9 @@ bool SdlMixerDevice::Open() {
 
     const int total = 1 + oneShotVoices_;
     Mix_AllocateChannels(total);
-    Mix_ReserveChannels(1);  // one-shots never land on the source channel
+    // Channel 0 is left unused (the source plays through the music hook), so one-shots keep
+    // the channels 1..n the voice bookkeeping counts on.
+    Mix_ReserveChannels(1);
     voiceClip_.assign(static_cast<std::size_t>(total), nullptr);
     voiceScale_.assign(static_cast<std::size_t>(total), 1.0f);
     for (int ch = 0; ch < total; ++ch) ApplyVoiceVolume(ch);
@@ -96,6 +104,7 @@ bool SdlMixerDevice::Open() {
 void SdlMixerDevice::Close() {
     if (!open_) return;
     Mix_SetPostMix(nullptr, nullptr);
+    HaltSource();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     // The mixer thread is gone; the converted samples can go.
@@ -110,11 +119,7 @@ SdlMixerDevice::PreparedClip* SdlMixerDevice::Prepare(const AudioClipRef& clip) 
         if (p->key == clip.get() && !p->clip.expired()) return p.get();
     }
     EvictDeadClips();
-    if (clip->FrameCount() == 0 || clip->sampleRate <= 0 || clip->channels < 1 ||
-        clip->channels > 2) {
-        Logf("Audio: clip \"%s\" has no playable samples", clip->name.c_str());
-        return nullptr;
-    }
+    if (!IsPlayable(*clip)) return nullptr;
 
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels), clip->sampleRate,
@@ -128,7 +133,7 @@ SdlMixerDevice::PreparedClip* SdlMixerDevice::Prepare(const AudioClipRef& clip) 
     if (clip->sampleRate == outputRate_ && clip->channels == 1 && outputChannels_ == 2) {
         // The usual case (every clip is mono at the output rate): each sample twice, straight
         // into a buffer of the final size. The converter wants room for several times the
-        // input, which for the half-minute music track would be kept as 10 MB.
+        // input, which for a long clip would be kept as megabytes.
         const std::size_t frames = clip->samples.size();
         prepared->pcm.resize(frames * 2 * sizeof(int16_t));
         auto* out = reinterpret_cast<int16_t*>(prepared->pcm.data());
@@ -186,55 +191,68 @@ void SdlMixerDevice::ApplyVoiceVolume(int channel) {
     Mix_Volume(channel, ToMixVolume(gain));
 }
 
+void SdlMixerDevice::ApplySourceGain() {
+    sourceGain_.store(muted_ ? 0 : ToMixVolume(volume_), std::memory_order_relaxed);
+}
+
+void SdlMixerDevice::HaltSource() {
+    // Unhooking takes the mixer's lock, so no mix is reading the stream once it returns.
+    Mix_HookMusic(nullptr, nullptr);
+    sourceClip_.reset();
+    source_ = {};
+    sourceFrame_.store(0, std::memory_order_relaxed);
+    sourceEnded_.store(false, std::memory_order_relaxed);
+    sourcePaused_.store(false, std::memory_order_relaxed);
+}
+
 void SdlMixerDevice::PlaySource(const AudioClipRef& clip, bool loop) {
     if (!open_) return;
-    Mix_HaltChannel(kSourceChannel);
-    voiceClip_[kSourceChannel] = nullptr;
-    if (!clip) return;
-    PreparedClip* prepared = Prepare(clip);
-    if (prepared == nullptr) return;
-
-    voiceClip_[kSourceChannel] = prepared;
-    sourceLoop_ = loop;
-    sourceFrames_ = prepared->frames;
-    sourceFramesPlayed_.store(0, std::memory_order_relaxed);
-    // The position is counted from what the mixer actually consumed from the source channel;
-    // the effect is registered before the channel starts so no mixed frame goes uncounted.
-    Mix_UnregisterAllEffects(kSourceChannel);
-    Mix_RegisterEffect(kSourceChannel, &SdlMixerDevice::CountSourceFrames, nullptr, this);
-    ApplyVoiceVolume(kSourceChannel);
-    if (Mix_PlayChannel(kSourceChannel, prepared->chunk, loop ? -1 : 0) < 0) {
-        Logf("Audio: cannot play \"%s\" (%s)", clip->name.c_str(), Mix_GetError());
-        Mix_UnregisterAllEffects(kSourceChannel);
-        voiceClip_[kSourceChannel] = nullptr;
+    HaltSource();
+    if (!clip || !IsPlayable(*clip)) return;
+    SourceStream stream;
+    if (clip->sampleRate == outputRate_ &&
+        (clip->channels == 1 || clip->channels == outputChannels_)) {
+        stream.samples = clip->samples.data();
+        stream.frames = clip->FrameCount();
+        stream.channels = clip->channels;
+    } else {
+        PreparedClip* prepared = Prepare(clip);
+        if (prepared == nullptr) return;
+        stream.samples = reinterpret_cast<const int16_t*>(prepared->pcm.data());
+        stream.frames = prepared->frames;
+        stream.channels = outputChannels_;
     }
+    stream.loop = loop;
+    source_ = stream;
+    sourceClip_ = clip;
+    ApplySourceGain();
+    Mix_HookMusic(&SdlMixerDevice::MixSource, this);
 }
 
 void SdlMixerDevice::PauseSource() {
-    if (IsSourcePlaying()) Mix_Pause(kSourceChannel);
+    if (IsSourcePlaying()) sourcePaused_.store(true, std::memory_order_relaxed);
 }
 
 void SdlMixerDevice::ResumeSource() {
-    if (IsSourcePaused()) Mix_Resume(kSourceChannel);
+    if (IsSourcePaused()) sourcePaused_.store(false, std::memory_order_relaxed);
 }
 
 void SdlMixerDevice::StopSource() {
-    if (!open_) return;
-    Mix_HaltChannel(kSourceChannel);
-    voiceClip_[kSourceChannel] = nullptr;
-    sourceFramesPlayed_.store(0, std::memory_order_relaxed);
+    if (open_) HaltSource();
 }
 
 void SdlMixerDevice::SetSourceVolume(float volume) {
     volume_ = std::isnan(volume) ? 0.0f : Clamp01(volume);
     if (!open_) return;
-    for (int ch = 0; ch < static_cast<int>(voiceClip_.size()); ++ch) ApplyVoiceVolume(ch);
+    ApplySourceGain();
+    for (int ch = 1; ch < static_cast<int>(voiceClip_.size()); ++ch) ApplyVoiceVolume(ch);
 }
 
 void SdlMixerDevice::SetSourceMuted(bool muted) {
     muted_ = muted;
     if (!open_) return;
-    for (int ch = 0; ch < static_cast<int>(voiceClip_.size()); ++ch) ApplyVoiceVolume(ch);
+    ApplySourceGain();
+    for (int ch = 1; ch < static_cast<int>(voiceClip_.size()); ++ch) ApplyVoiceVolume(ch);
 }
 
 void SdlMixerDevice::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
@@ -262,23 +280,20 @@ void SdlMixerDevice::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
 }
 
 bool SdlMixerDevice::IsSourcePlaying() const {
-    return open_ && voiceClip_[kSourceChannel] != nullptr && Mix_Playing(kSourceChannel) &&
-           !Mix_Paused(kSourceChannel);
+    return open_ && sourceClip_ && !sourceEnded_.load(std::memory_order_relaxed) &&
+           !sourcePaused_.load(std::memory_order_relaxed);
 }
 
 bool SdlMixerDevice::IsSourcePaused() const {
-    return open_ && voiceClip_[kSourceChannel] != nullptr && Mix_Playing(kSourceChannel) &&
-           Mix_Paused(kSourceChannel);
+    return open_ && sourceClip_ && !sourceEnded_.load(std::memory_order_relaxed) &&
+           sourcePaused_.load(std::memory_order_relaxed);
 }
 
 float SdlMixerDevice::SourcePosition() const {
-    if (!open_ || voiceClip_[kSourceChannel] == nullptr || !Mix_Playing(kSourceChannel) ||
-        sourceFrames_ == 0) {
+    if (!open_ || !sourceClip_ || sourceEnded_.load(std::memory_order_relaxed) || outputRate_ <= 0)
         return 0.0f;
-    }
-    std::uint64_t frames = sourceFramesPlayed_.load(std::memory_order_relaxed);
-    frames = sourceLoop_ ? frames % sourceFrames_ : std::min(frames, sourceFrames_);
-    return static_cast<float>(static_cast<double>(frames) / outputRate_);
+    const std::uint64_t frame = sourceFrame_.load(std::memory_order_relaxed);
+    return static_cast<float>(static_cast<double>(frame) / outputRate_);
 }
 
 int SdlMixerDevice::ActiveOneShots() const {
@@ -292,10 +307,41 @@ float SdlMixerDevice::OutputPeak() const {
     return static_cast<float>(outputPeak_.load(std::memory_order_relaxed)) / 32768.0f;
 }
 
-void SdlMixerDevice::CountSourceFrames(int, void*, int length, void* self) {
+void SdlMixerDevice::MixSource(void* self, std::uint8_t* stream, int length) {
     auto* device = static_cast<SdlMixerDevice*>(self);
-    device->sourceFramesPlayed_.fetch_add(
-        static_cast<std::uint64_t>(length / device->bytesPerFrame_), std::memory_order_relaxed);
+    const SourceStream& source = device->source_;
+    if (source.samples == nullptr || source.frames == 0 ||
+        device->sourcePaused_.load(std::memory_order_relaxed) ||
+        device->sourceEnded_.load(std::memory_order_relaxed))
+        return;
+    const int gain = device->sourceGain_.load(std::memory_order_relaxed);
+    const int outChannels = device->outputChannels_;
+    const int outFrames = length / device->bytesPerFrame_;
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    std::uint64_t frame = device->sourceFrame_.load(std::memory_order_relaxed);
+    for (int i = 0; i < outFrames; ++i) {
+        if (frame >= source.frames) {
+            if (!source.loop) break;
+            frame = 0;
+        }
+        // Muted still advances: the source keeps its place and is heard again on unmute.
+        if (gain > 0) {
+            const int16_t* in =
+                source.samples + frame * static_cast<std::uint64_t>(source.channels);
+            for (int c = 0; c < outChannels; ++c) {
+                const int value = source.channels == 1 ? in[0] : in[c];
+                int16_t& mixed = out[i * outChannels + c];
+                mixed = static_cast<int16_t>(std::clamp(
+                    static_cast<int>(mixed) + value * gain / MIX_MAX_VOLUME, -32768, 32767));
+            }
+        }
+        ++frame;
+    }
+    if (frame >= source.frames && !source.loop) {
+        device->sourceEnded_.store(true, std::memory_order_relaxed);
+        frame = 0;
+    }
+    device->sourceFrame_.store(frame, std::memory_order_relaxed);
 }
 
 void SdlMixerDevice::MeterOutput(void* self, std::uint8_t* stream, int length) {

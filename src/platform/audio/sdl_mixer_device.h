@@ -12,9 +12,12 @@ struct Mix_Chunk;
 
 namespace lr {
 
-/// An AudioDevice on SDL2_mixer: 44100 Hz stereo 16-bit output, mixer channel 0 as the source
-/// voice and the rest as one-shot voices. Clips are converted to the output format the first
-/// time they play and kept while the clip lives, so replaying a clip allocates nothing.
+/// An AudioDevice on SDL2_mixer: 44100 Hz stereo 16-bit output. The source voice is streamed
+/// from its clip by the mixer's music hook: a clip at the output rate (every clip of the game)
+/// is read where it lies, a mono one spread over both channels as it is mixed, so the music
+/// track is held once. One-shots play on mixer channels 1..n; their clips, and a source clip
+/// at another rate, are converted to the output format the first time they play and kept
+/// while the clip lives, so replaying a clip allocates nothing.
 ///
 /// SDL2_mixer has one mixer per process, so only one SdlMixerDevice can be open at a time; a
 /// second one runs silent. When the output cannot be opened (no audio driver, no device) Open
@@ -58,11 +61,22 @@ class SdlMixerDevice final : public AudioDevice {
     /// A clip converted to the output format, alive while its clip is.
     struct PreparedClip;
 
+    /// The PCM the source streams from; changed only while the music hook is unhooked.
+    struct SourceStream {
+        const int16_t* samples = nullptr;
+        std::uint64_t frames = 0;
+        int channels = 0;
+        bool loop = false;
+    };
+
     PreparedClip* Prepare(const AudioClipRef& clip);
     void EvictDeadClips();
     void ApplyVoiceVolume(int channel);
+    void ApplySourceGain();
+    /// Halts the source stream (waiting out a mix in progress) and forgets its clip.
+    void HaltSource();
     void Close();
-    static void CountSourceFrames(int channel, void* stream, int length, void* self);
+    static void MixSource(void* self, std::uint8_t* stream, int length);
     static void MeterOutput(void* self, std::uint8_t* stream, int length);
 
     int oneShotVoices_;
@@ -78,13 +92,19 @@ class SdlMixerDevice final : public AudioDevice {
     std::vector<float> voiceScale_;
     int nextVoice_ = 1;
 
-    bool sourceLoop_ = false;
-    std::uint64_t sourceFrames_ = 0;
+    // The clip the source plays, held here so its samples outlive the stream reading them.
+    AudioClipRef sourceClip_;
+    SourceStream source_;
     float volume_ = 1.0f;
     bool muted_ = false;
 
-    // Written by the mixer thread.
-    std::atomic<std::uint64_t> sourceFramesPlayed_{0};
+    // Read by the mixer thread as it mixes the source.
+    std::atomic<int> sourceGain_{0};  ///< in mixer volume steps, 0..MIX_MAX_VOLUME
+    std::atomic<bool> sourcePaused_{false};
+    // Written by the mixer thread: the source's next frame, and whether a non-looping source
+    // has reached its end.
+    std::atomic<std::uint64_t> sourceFrame_{0};
+    std::atomic<bool> sourceEnded_{false};
     std::atomic<std::uint64_t> framesMixed_{0};
     std::atomic<int> outputPeak_{0};
 };

@@ -156,6 +156,25 @@ TEST_F(SdlMixerDeviceTest, ClipsOfAnyLayoutAndRateBecomeAudible) {
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+// The source is mixed from its clip as it plays: the level follows the volume, and a clip far
+// shorter than one mix of the output loops inside it, its position staying within the clip.
+TEST_F(SdlMixerDeviceTest, StreamedSourceFollowsTheVolumeAndLoopsWithinTheClip) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "level";
+    clip->samples.assign(100, 16384);  // a steady half of full scale
+    device.PlaySource(clip, true);
+    for (float volume : {1.0f, 0.5f, 0.25f}) {
+        SCOPED_TRACE(volume);
+        device.SetSourceVolume(volume);
+        ASSERT_TRUE(MixFrames(device, 2048));
+        device.ResetOutputPeak();
+        ASSERT_TRUE(MixFrames(device, 4096));
+        EXPECT_NEAR(device.OutputPeak(), 0.5f * volume, 0.01f);
+        EXPECT_TRUE(device.IsSourcePlaying());
+        EXPECT_LT(device.SourcePosition(), clip->Length());
+    }
+}
+
 TEST_F(SdlMixerDeviceTest, SecondDeviceRunsSilentWhileTheMixerIsTaken) {
     ScopedLogCapture log;
     SdlMixerDevice second;
