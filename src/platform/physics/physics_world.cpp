@@ -41,10 +41,20 @@ std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
     return broadphase;
 }
 
+// Bullet's default pools hold 4096 contact manifolds and as many collision algorithms, 4 MB
+// made up front; a road has a few dozen touching pairs at a time. Past the pools Bullet
+// allocates (and reuses) more, so a pile-up still works.
+std::unique_ptr<btCollisionConfiguration> MakeCollisionConfiguration() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return std::make_unique<btDefaultCollisionConfiguration>(info);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene&)
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(MakeCollisionConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(MakeBroadphase()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
