@@ -8,7 +8,16 @@ namespace lr {
 
 void LandscapeLayout::Add(UiRect& rect, Vec2 landscapePosition, float landscapeScale) {
     placements.push_back({&rect, rect.anchoredPosition, rect.Object().LocalScale(),
-                          landscapePosition, landscapeScale});
+                          landscapePosition, landscapeScale, rect.sizeDelta, std::nullopt});
+}
+
+void LandscapeLayout::AddSized(UiRect& rect, Vec2 landscapePosition, Vec2 landscapeSize) {
+    Add(rect, landscapePosition);
+    placements.back().landscapeSize = landscapeSize;
+}
+
+void LandscapeLayout::AddWideOnly(SceneObject& object) {
+    wideOnly.emplace_back(&object);
 }
 
 void LandscapeLayout::Add(SceneObject& object, Vec3 landscapePosition, Vec3 landscapeAngles) {
@@ -28,7 +37,10 @@ void LandscapeLayout::Apply() {
         rect->anchoredPosition = wide ? p.landscapePosition : p.portraitPosition;
         float s = p.landscapeScale;
         rect->Object().SetLocalScale(wide ? Vec3(s, s, s) : p.portraitScale);
+        if (p.landscapeSize) rect->sizeDelta = wide ? *p.landscapeSize : p.portraitSize;
     }
+    for (const Handle<SceneObject>& handle : wideOnly)
+        if (SceneObject* object = handle.Get()) object->SetActive(orientation == 2);
     for (const Pose& p : poses) {
         SceneObject* object = p.object.Get();
         if (!object) continue;

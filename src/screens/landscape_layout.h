@@ -1,6 +1,7 @@
 #pragma once
 // A second placement for UI elements while the window is wider than tall.
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -16,7 +17,8 @@ class UiRect;
 /// elements take their landscape anchored position and scale, and the listed scene objects (a
 /// camera) their landscape pose; back in portrait all return to what they had when listed. The
 /// placement changes only when the orientation does, so whatever else moves an element within one
-/// orientation keeps working.
+/// orientation keeps working. Elements listed with a landscape size also take that size (a
+/// window that grows wide), and objects listed as wide-only are shown only in landscape.
 class LandscapeLayout final : public BehaviourOf<LandscapeLayout> {
   public:
     struct Placement {
@@ -25,8 +27,12 @@ class LandscapeLayout final : public BehaviourOf<LandscapeLayout> {
         Vec3 portraitScale{1, 1, 1};
         Vec2 landscapePosition;
         float landscapeScale = 1;
+        Vec2 portraitSize;
+        std::optional<Vec2> landscapeSize;  ///< none keeps the size
     };
     std::vector<Placement> placements;
+    /// Active only while the window is wider than tall.
+    std::vector<Handle<SceneObject>> wideOnly;
     struct Pose {
         Handle<SceneObject> object;
         Vec3 portraitPosition, portraitAngles;
@@ -36,6 +42,11 @@ class LandscapeLayout final : public BehaviourOf<LandscapeLayout> {
 
     /// Lists `rect` with its current placement as the portrait one.
     void Add(UiRect& rect, Vec2 landscapePosition, float landscapeScale = 1);
+    /// Lists `rect` with its current placement and size as the portrait ones; in landscape it
+    /// takes `landscapeSize` (its sizeDelta) as well.
+    void AddSized(UiRect& rect, Vec2 landscapePosition, Vec2 landscapeSize);
+    /// Lists `object` as one shown only in landscape.
+    void AddWideOnly(SceneObject& object);
     /// Lists `object` with its current world pose as the portrait one (Euler degrees).
     void Add(SceneObject& object, Vec3 landscapePosition, Vec3 landscapeAngles);
 

@@ -13,6 +13,8 @@
 #include "ads/banner_space.h"
 #include "ads/house/house_ad_network.h"
 #include "core/game_manager.h"
+#include "leaderboard/leaderboard_item_controller.h"
+#include "leaderboard/leaderboard_view_controller.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -208,6 +210,34 @@ void ExpectLaidOut(const SceneObject& screen, Vec2 window, float bannerTop, floa
     }
 }
 
+// The leaderboard window in each of its states: offline (no board is set up here), the name
+// entry with its error line, and the board with a few rows.
+template <class Check>
+void CheckLeaderboardStates(Scene& scene, Check check) {
+    LeaderboardViewController* view = scene.FindComponent<LeaderboardViewController>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->noInternetConectionView->ActiveInHierarchy());
+    check("LeaderboardPanel");  // offline
+
+    view->noInternetConectionView->SetActive(false);
+    view->setUsernameView->SetActive(true);
+    view->errorTxt->text = "The Username Already Exists !";
+    view->errorTxt->Object().SetActive(true);
+    check("LeaderboardPanel");  // name entry
+
+    view->setUsernameView->SetActive(false);
+    view->leaderboardView->SetActive(true);
+    view->localUsernameTxt->text = "12. Abcdefghijklmnopqrstuvwxyzabcdef";
+    view->localLevelTxt->text = "Score: 2147483647";
+    for (int rank = 1; rank <= 12; ++rank) {
+        LeaderboardItemController* row = view->GetLeaderboardItemControl();
+        ASSERT_NE(row, nullptr);
+        row->usernameTxt->text = std::to_string(rank) + ". Runner";
+        row->scoreTxt->text = "Score: " + std::to_string(1000 - rank);
+    }
+    check("LeaderboardPanel");  // the board
+}
+
 TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) {
     // Phone-like portrait and landscape, and a tall and a wide phone.
     for (Vec2 size : {Vec2{720, 1280}, Vec2{1280, 720}, Vec2{1080, 2400}, Vec2{2400, 1080}}) {
@@ -229,8 +259,24 @@ TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) 
             ASSERT_NE(screen, nullptr);
             ExpectLaidOut(*screen, size, bannerTop, margin);
         };
+        auto CheckLeaderboard = [&](auto& checkPanel) {
+            Tap("LeaderboardBtn");
+            Seconds(1);
+            CheckLeaderboardStates(scene, checkPanel);
+            // The window takes the screen's shape: a wide one on a wide screen, not the tall
+            // one shrunk.
+            Rect window = scene.Find("LeaderboardPanel")
+                              ->FindChild("Window")
+                              ->GetComponent<UiRect>()
+                              ->ScreenRect();
+            Vec2 extent = window.max - window.min;
+            EXPECT_EQ(extent.x > extent.y, size.x > size.y);
+            Tap("CloseBtn");
+            Seconds(1);
+        };
 
         check("GameOverUI");  // the home screen
+        CheckLeaderboard(check);
         Tap("SettingBtn");
         Seconds(1);
         check("GameOverUI");  // its settings row

@@ -14,6 +14,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "platform/ui/vertical_layout.h"
+#include "screens/landscape_layout.h"
 
 namespace lr {
 namespace {
@@ -24,6 +25,17 @@ using namespace screen_colors;
 constexpr Vec2 kWindowSize{660, 1060};
 constexpr Vec2 kListSize{600, 780};
 constexpr float kRowHeight = 78;
+constexpr float kTitleBarHeight = 116;
+
+// In a wide window the window grows wide, centred in the room above the ad banner: the board
+// puts the player's own place in a left column and a long list beside it, the name and offline
+// panels put their picture on the left and their words beside it.
+constexpr Vec2 kWideWindowSize{1760, 1080};
+constexpr Vec2 kWideWindowAt{0, 35};
+constexpr float kWideLeftColumn = -560;  // centre x, window units
+constexpr float kWideRightColumn = 310;
+constexpr Vec2 kWideListSize{1060, 924};
+constexpr float kWideForm = 200;  // centre x of the name form and the offline words
 // Opaque: the menu's title and buttons must not show through the board.
 constexpr Color kWindow = Color::Hex(0x1d2a3d);
 constexpr Color kRow = Color::Hex(0xf3f6fb);
@@ -54,14 +66,23 @@ void CloseButton(ScreenWidgets& kit, SceneObject& window, LeaderboardViewControl
 SceneObject& RowTemplate(Scene& scene, ScreenWidgets& kit) {
     SceneObject& row = scene.CreateTemplate("LeaderboardItem");
     row.AddComponent<UiRect>(kTop, Vec2{0, 0}, Vec2{584, kRowHeight});
-    kit.Box(row, "Card", kCentre, {0, 0}, {584, kRowHeight - 6}, kRow, 20);
+    // The list stretches its rows to its width: the card spans the row, the name takes what
+    // the score leaves at the right.
+    UiRect& card = *kit.Box(row, "Card", kCentre, {0, 0}, {0, kRowHeight - 6}, kRow, 20)
+                        .Object()
+                        .GetComponent<UiRect>();
+    card.anchorMin = {0, 0.5f};
+    card.anchorMax = {1, 0.5f};
     LeaderboardItemController& item = row.AddComponent<LeaderboardItemController>();
     // Labels sit straight under the row so each clone finds its own.
     item.usernameTxt =
-        &kit.Label(row, LeaderboardItemController::kUsernameName, kCentre, {-86, 0}, {380, 60},
+        &kit.Label(row, LeaderboardItemController::kUsernameName, kCentre, {-90, 0}, {-212, 60},
                    "1. Name", {.size = 36, .color = kInk, .outline = 2, .align = TextAlign::Left});
+    UiRect& name = *item.usernameTxt->Object().GetComponent<UiRect>();
+    name.anchorMin = {0, 0.5f};
+    name.anchorMax = {1, 0.5f};
     item.scoreTxt = &kit.Label(
-        row, LeaderboardItemController::kScoreName, kCentre, {196, 0}, {180, 60}, "Score: 0",
+        row, LeaderboardItemController::kScoreName, {1, 0.5f}, {-96, 0}, {180, 60}, "Score: 0",
         {.size = 30, .color = kInk, .outline = 2, .align = TextAlign::Right});
     // The thin dark rim keeps the bright rank colours readable on the light card; a drop
     // shadow as well would blur the dark text of the other rows.
@@ -70,17 +91,31 @@ SceneObject& RowTemplate(Scene& scene, ScreenWidgets& kit) {
     return row;
 }
 
-void NamePanel(ScreenWidgets& kit, SceneObject& window, LeaderboardViewController& view) {
+/// The rect of what `kit` just made.
+UiRect& RectOf(UiImage& image) {
+    return *image.Object().GetComponent<UiRect>();
+}
+UiRect& RectOf(UiText& text) {
+    return *text.Object().GetComponent<UiRect>();
+}
+
+void NamePanel(ScreenWidgets& kit, SceneObject& window, LeaderboardViewController& view,
+               LandscapeLayout& wide) {
     SceneObject& panel = kit.Stretch(window, "SetUsernameView");
     view.setUsernameView = &panel;
-    kit.IconImage(panel, Icon::Leaderboard, kCentre, {0, 250}, 150, kYellow);
-    kit.Label(panel, "Prompt", kCentre, {0, 120}, {580, 70}, "CHOOSE YOUR NAME",
-              {.size = 48, .outline = 4});
-    kit.Label(panel, "Hint", kCentre, {0, 62}, {580, 44}, "Letters and spaces, shown on the board",
-              {.size = 28, .color = Color::Hex(0xc9d3e3), .outline = 0});
+    UiImage& icon = kit.IconImage(panel, Icon::Leaderboard, kCentre, {0, 250}, 150, kYellow);
+    wide.Add(RectOf(icon), {kWideLeftColumn, -40}, 1.6f);
+    UiText& prompt = kit.Label(panel, "Prompt", kCentre, {0, 120}, {580, 70}, "CHOOSE YOUR NAME",
+                               {.size = 48, .outline = 4});
+    wide.Add(RectOf(prompt), {kWideForm, 190}, 1.1f);
+    UiText& hint = kit.Label(panel, "Hint", kCentre, {0, 62}, {580, 44},
+                             "Letters and spaces, shown on the board",
+                             {.size = 28, .color = Color::Hex(0xc9d3e3), .outline = 0});
+    wide.Add(RectOf(hint), {kWideForm, 124}, 1.1f);
 
     UiImage& well =
         kit.Box(panel, "UsernameInput", kCentre, {0, -30}, {540, 100}, Color::White(), 24);
+    wide.AddSized(RectOf(well), {kWideForm, 10}, {700, 110});
     UiInputField& input = well.Object().AddComponent<UiInputField>();
     input.placeholder = "Your name";
     input.fontSize = 44;
@@ -92,21 +127,29 @@ void NamePanel(ScreenWidgets& kit, SceneObject& window, LeaderboardViewControlle
 
     UiText& error = kit.Label(panel, "ErrorTxt", kCentre, {0, -118}, {600, 50}, "",
                               {.size = 30, .color = Color::Hex(0xff7a7a), .outline = 2});
+    wide.AddSized(RectOf(error), {kWideForm, -88}, {800, 50});
     error.Object().SetActive(false);
     view.errorTxt = &error;
 
     ButtonParts confirm = kit.Button(panel, "ConfirmBtn", kCentre, {0, -250}, {380, 120}, kGreen,
                                      60, Handler(view, &LeaderboardViewController::ConfirmBtn));
+    wide.Add(*confirm.root.GetComponent<UiRect>(), {kWideForm, -230});
     kit.Label(confirm.content, "Label", kCentre, {0, 0}, {320, 90}, "CONFIRM",
               {.size = 56, .outline = 4});
 }
 
-void Board(Scene& scene, ScreenWidgets& kit, SceneObject& window, LeaderboardViewController& view) {
+void Board(Scene& scene, ScreenWidgets& kit, SceneObject& window, LeaderboardViewController& view,
+           LandscapeLayout& wide) {
     SceneObject& board = kit.Stretch(window, "LeaderboardView");
     view.leaderboardView = &board;
 
-    // The player's own place, repeated above the list.
+    // The player's own place: above the list, or heading the left column of a wide window
+    // under the board's picture.
+    UiImage& picture =
+        kit.IconImage(board, Icon::Leaderboard, kTop, {kWideLeftColumn, -470}, 220, kYellow);
+    wide.AddWideOnly(picture.Object());
     UiImage& own = kit.Box(board, "LocalUser", kTop, {0, -176}, {600, 90}, kWell, 24);
+    wide.Add(RectOf(own), {kWideLeftColumn, -700});
     view.localUsernameTxt =
         &kit.Label(own.Object(), "LocalUsernameTxt", kCentre, {-90, 0}, {380, 64}, "",
                    {.size = 38, .color = kYellow, .outline = 3, .align = TextAlign::Left});
@@ -116,10 +159,16 @@ void Board(Scene& scene, ScreenWidgets& kit, SceneObject& window, LeaderboardVie
     SceneObject& list = kit.Node(board, "List", kTop, {0, -246 - kListSize.y * 0.5f}, kListSize);
     list.AddComponent<UiImage>(kWell).cornerRadius = 24;
     UiRect& listRect = *list.GetComponent<UiRect>();
+    wide.AddSized(listRect, {kWideRightColumn, -kTitleBarHeight - 20 - kWideListSize.y * 0.5f},
+                  kWideListSize);
     listRect.clipChildren = true;
     SceneObject& content = kit.Node(list, "Content", kTop, {0, 0}, {kListSize.x, 0});
     UiRect& contentRect = *content.GetComponent<UiRect>();
     contentRect.pivot = {0.5f, 1};
+    // The rows' width follows the list's.
+    contentRect.anchorMin = {0, 1};
+    contentRect.anchorMax = {1, 1};
+    contentRect.sizeDelta.x = 0;
     UiVerticalLayout& layout = content.AddComponent<UiVerticalLayout>();
     layout.padding = {8, 8, 8, 8};
     layout.spacing = 4;
@@ -128,18 +177,24 @@ void Board(Scene& scene, ScreenWidgets& kit, SceneObject& window, LeaderboardVie
     view.leaderboardItemTemplate = &RowTemplate(scene, kit);
 }
 
-void OfflinePanel(ScreenWidgets& kit, SceneObject& window, LeaderboardViewController& view) {
+void OfflinePanel(ScreenWidgets& kit, SceneObject& window, LeaderboardViewController& view,
+                  LandscapeLayout& wide) {
     // Drawn over whatever the window showed before, so it covers it whole.
     UiImage& panel = kit.Box(window, "NoInternetConectionView", kCentre, {0, -40},
                              {kWindowSize.x - 40, kWindowSize.y - 200}, kWindow, 30);
+    wide.AddSized(RectOf(panel), {0, -kTitleBarHeight * 0.5f - 10},
+                  {kWideWindowSize.x - 40, kWideWindowSize.y - kTitleBarHeight - 40});
     view.noInternetConectionView = &panel.Object();
-    kit.IconImage(panel.Object(), Icon::Leaderboard, kCentre, {0, 170}, 150, kGrey);
-    kit.Label(panel.Object(), "Title", kCentre, {0, 20}, {580, 80}, "NO CONNECTION",
-              {.size = 56, .color = kYellow, .outline = 4});
+    UiImage& icon = kit.IconImage(panel.Object(), Icon::Leaderboard, kCentre, {0, 170}, 150, kGrey);
+    wide.Add(RectOf(icon), {kWideLeftColumn, 0}, 1.6f);
+    UiText& title = kit.Label(panel.Object(), "Title", kCentre, {0, 20}, {580, 80}, "NO CONNECTION",
+                              {.size = 56, .color = kYellow, .outline = 4});
+    wide.Add(RectOf(title), {kWideForm, 80}, 1.2f);
     UiText& text =
         kit.Label(panel.Object(), "Text", kCentre, {0, -90}, {540, 120},
                   "The leaderboard cannot be reached right now.\nPlease try again later.",
                   {.size = 30, .outline = 0});
+    wide.AddSized(RectOf(text), {kWideForm, -50}, {800, 120});
     text.wrap = true;
     panel.Object().SetActive(false);
 }
@@ -155,16 +210,19 @@ LeaderboardViewController& BuildLeaderboardScreen(ScreenWidgets& kit, SceneObjec
     root.AddComponent<SceneDimmer>(kSceneBrightness);
     kit.Stretch(root, "Veil").AddComponent<UiImage>(Color::Black().WithAlpha(0.45f));
 
+    LandscapeLayout& wide = root.AddComponent<LandscapeLayout>();
     UiImage& window = kit.Box(root, "Window", kCentre, {0, 10}, kWindowSize, kWindow, 36);
-    kit.Box(window.Object(), "TitleBar", kTop, {0, -58}, {kWindowSize.x, 116}, Color::Hex(0x2f86eb),
-            36);
+    wide.AddSized(RectOf(window), kWideWindowAt, kWideWindowSize);
+    UiImage& bar = kit.Box(window.Object(), "TitleBar", kTop, {0, -kTitleBarHeight * 0.5f},
+                           {kWindowSize.x, kTitleBarHeight}, Color::Hex(0x2f86eb), 36);
+    wide.AddSized(RectOf(bar), {0, -kTitleBarHeight * 0.5f}, {kWideWindowSize.x, kTitleBarHeight});
     kit.IconImage(window.Object(), Icon::Leaderboard, kTop, {-235, -56}, 64, kYellow);
     kit.Label(window.Object(), "Title", kTop, {30, -58}, {430, 90}, "LEADERBOARD",
               {.size = 58, .color = Color::White(), .outline = 4});
 
-    NamePanel(kit, window.Object(), view);
-    Board(scene, kit, window.Object(), view);
-    OfflinePanel(kit, window.Object(), view);
+    NamePanel(kit, window.Object(), view, wide);
+    Board(scene, kit, window.Object(), view, wide);
+    OfflinePanel(kit, window.Object(), view, wide);
     // Until the probe answers the window shows only its title.
     view.setUsernameView->SetActive(false);
     view.leaderboardView->SetActive(false);
