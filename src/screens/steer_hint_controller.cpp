@@ -1,6 +1,7 @@
 #include "screens/steer_hint_controller.h"
 
 #include "core/game_manager.h"
+#include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/storage/preference_store.h"
 #include "screens/panel_toggles.h"
@@ -18,7 +19,8 @@ void SteerHintController::Update() {
         return;
     }
     GameManager* game = GameManager::Instance.Get();
-    bool playing = game && game->GameState() == GameState::Playing;
+    // A paused run shows its own panel; the hint waits behind it until the run goes on.
+    bool playing = game && game->GameState() == GameState::Playing && !GetEngine().Paused();
     Show(hintUI, playing);
     if (!playing) return;
     const Input& input = GetInput();

@@ -59,6 +59,12 @@ TEST_F(ScreensFeedback, SteerHintShowsOnTheFirstRunUntilTheFirstSteerAndNeverAga
     EXPECT_TRUE(hint());
     Seconds(2);
     EXPECT_TRUE(hint()) << "it waits for the player";
+    engine().SetPaused(true);
+    Frames(1);
+    EXPECT_FALSE(hint()) << "the pause panel stands alone";
+    engine().SetPaused(false);
+    Frames(1);
+    EXPECT_TRUE(hint());
     engine().GetInput().FeedKey(Key::Left, true);
     Frames(2);
     engine().GetInput().FeedKey(Key::Left, false);

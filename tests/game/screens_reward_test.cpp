@@ -163,9 +163,17 @@ TEST_F(ScreensReward, PanelFitsTheScreenInPortraitAndLandscape) {
             EXPECT_LE(r.max.x, size.x);
             EXPECT_LE(r.max.y, size.y);
         }
-        // The sunburst turns about the middle of the screen.
+        // The sunburst turns about the middle of a portrait screen; a wide one keeps its right
+        // half (the game-over score and restart button) clear of the count.
         Rect burst = ComputeUiLayout(*Panel().sunbrust, size)->ScreenBounds();
-        EXPECT_NEAR((burst.min.x + burst.max.x) * 0.5f, size.x * 0.5f, 1.0f);
+        const float middle = (burst.min.x + burst.max.x) * 0.5f;
+        if (size.x < size.y) {
+            EXPECT_NEAR(middle, size.x * 0.5f, 1.0f);
+        } else {
+            EXPECT_LT(middle, size.x * 0.4f);
+            Rect pill = ComputeUiLayout(*Panel().coinTxt->Object().Parent(), size)->ScreenBounds();
+            EXPECT_LT(pill.max.x, size.x * 0.5f);
+        }
     }
 }
 

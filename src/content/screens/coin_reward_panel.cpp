@@ -21,10 +21,13 @@ using namespace screen_colors;
 constexpr int kSunburstPixels = 512;
 constexpr int kSunburstRays = 16;
 // Middle of the content (pill bottom to title top) above the screen's centre, and its size and
-// middle in a wide window: larger, and high enough to stay clear of the menu's button row.
+// middle in a wide window: larger, over the crash picture on the left, clear of the score and
+// the restart button on the right and of the menu's button row below. In portrait the content
+// stands a little higher than the card's middle, so the count clears the restart button.
 constexpr float kContentMiddle = 155.0f;
+constexpr float kPortraitLift = 24.0f;
 constexpr float kWideScale = 1.3f;
-constexpr float kWideMiddle = 150.0f;
+constexpr Vec2 kWideMiddle{-430.0f, 80.0f};
 
 }  // namespace
 
@@ -36,10 +39,10 @@ RewardedCoinsController& BuildCoinRewardPanel(ScreenWidgets& kit, SceneObject& c
 
     // Everything but the dim sits on one node, centred higher in portrait to leave the restart
     // button in view, and larger in a wide window.
-    SceneObject& content = kit.Node(panel, "Content", kCentre, {0, 0}, {720, 1280});
+    SceneObject& content = kit.Node(panel, "Content", kCentre, {0, kPortraitLift}, {720, 1280});
     LandscapeLayout& wide = panel.AddComponent<LandscapeLayout>();
-    wide.Add(*content.GetComponent<UiRect>(), {0, kWideMiddle - kContentMiddle * kWideScale},
-             kWideScale);
+    wide.Add(*content.GetComponent<UiRect>(),
+             {kWideMiddle.x, kWideMiddle.y - kContentMiddle * kWideScale}, kWideScale);
 
     kit.Label(content, "Title", kCentre, {0, 360}, {660, 110}, "COINS!",
               {.size = 96, .color = kYellow, .outline = 6});
