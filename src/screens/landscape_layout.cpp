@@ -7,6 +7,7 @@
 namespace lr {
 
 void LandscapeLayout::Add(UiRect& rect, Vec2 landscapePosition, float landscapeScale) {
+    orientation_ = 0;  // what is listed now is placed at the next Apply
     placements.push_back({&rect, rect.anchoredPosition, rect.Object().LocalScale(),
                           landscapePosition, landscapeScale, rect.sizeDelta, std::nullopt});
 }
@@ -17,10 +18,12 @@ void LandscapeLayout::AddSized(UiRect& rect, Vec2 landscapePosition, Vec2 landsc
 }
 
 void LandscapeLayout::AddWideOnly(SceneObject& object) {
+    orientation_ = 0;
     wideOnly.emplace_back(&object);
 }
 
 void LandscapeLayout::Add(SceneObject& object, Vec3 landscapePosition, Vec3 landscapeAngles) {
+    orientation_ = 0;
     poses.push_back(
         {&object, object.Position(), object.EulerAngles(), landscapePosition, landscapeAngles});
 }

@@ -51,6 +51,9 @@ class LandscapeLayout final : public BehaviourOf<LandscapeLayout> {
     void Add(SceneObject& object, Vec3 landscapePosition, Vec3 landscapeAngles);
 
   protected:
+    // Placed as soon as it is shown: a panel shown in the middle of a frame is drawn that same
+    // frame, before its first Start or Update.
+    void OnEnable() override { Apply(); }
     void Start() override { Apply(); }
     void Update() override { Apply(); }
 
