@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/landscape_layout.h"
 #include "screens/screen_fitter.h"
 
 namespace lr {
@@ -23,6 +24,8 @@ using namespace screen_anchors;
 using namespace screen_colors;
 
 constexpr float kBannerHeight = 112;
+// How much the rewarded video's top bar grows in a wide window.
+constexpr float kWideScale = 1.5f;
 constexpr Color kAdNavy = Color::Hex(0x141c2b);
 constexpr Color kRoadGrey = Color::Hex(0x4a4f57);
 
@@ -88,10 +91,11 @@ class Builder {
         };
     }
     /// The small yellow "AD" tag every ad carries.
-    void AdTag(SceneObject& parent, Vec2 anchor, Vec2 pos, const char* text, float width) {
+    SceneObject& AdTag(SceneObject& parent, Vec2 anchor, Vec2 pos, const char* text, float width) {
         UiImage& tag = kit_.Box(parent, "AdTag", anchor, pos, {width, 40}, kYellow, 12);
         kit_.Label(tag.Object(), "Label", kCentre, {0, 0}, {width - 12, 34}, text,
                    {.size = 24, .color = kInk, .outline = 0});
+        return tag.Object();
     }
 
     Scene& scene_;
@@ -190,12 +194,22 @@ void Builder::Rewarded() {
     network_.clipPicture = &car.AddComponent<UiImage>();
     network_.clipCar = &car;
 
-    kit_.Box(panel, "TopShade", kTop, {0, -90}, {4000, 180}, Color::Black().WithAlpha(0.45f), 0);
-    AdTag(panel, kTopLeft, {34 + 90, -60}, "AD  REWARDED", 180);
-    kit_.Label(panel, "Watch", kTopLeft, {34 + 200, -112}, {400, 44}, "Watch to the end to earn",
-               {.size = 28, .outline = 2, .align = TextAlign::Left});
+    // A wide window shows the portrait canvas at its height: the top bar, the reward line and
+    // the buttons grow there, so the small print stays readable.
+    LandscapeLayout& wide = panel.AddComponent<LandscapeLayout>();
+    auto rectOf = [](SceneObject& o) -> UiRect& { return *o.GetComponent<UiRect>(); };
+    UiImage& shade = kit_.Box(panel, "TopShade", kTop, {0, -90}, {4000, 180},
+                              Color::Black().WithAlpha(0.45f), 0);
+    wide.Add(rectOf(shade.Object()), {0, -120}, kWideScale * 0.9f);
+    SceneObject& tag = AdTag(panel, kTopLeft, {34 + 90, -60}, "AD  REWARDED", 180);
+    wide.Add(rectOf(tag), {34 + 90 * kWideScale, -70}, kWideScale);
+    UiText& watch = kit_.Label(panel, "Watch", kTopLeft, {34 + 200, -112}, {400, 44},
+                               "Watch to the end to earn",
+                               {.size = 28, .outline = 2, .align = TextAlign::Left});
+    wide.Add(rectOf(watch.Object()), {34 + 200 * kWideScale, -150}, kWideScale);
 
     SceneObject& ring = kit_.Node(panel, "Progress", kTopRight, {-90, -90}, {120, 120});
+    wide.Add(rectOf(ring), {-120, -115}, kWideScale);
     ring.AddComponent<UiImage>(Color::Black().WithAlpha(0.5f)).cornerRadius = 60;
     UiImage& track = kit_.Node(ring, "Track", kCentre, {0, 0}, {120, 120})
                          .AddComponent<UiImage>(Color::White().WithAlpha(0.22f));
@@ -217,6 +231,7 @@ void Builder::Rewarded() {
     kit_.Label(earned, "Label", kCentre, {0, -85}, {560, 80}, "REWARD EARNED",
                {.size = 60, .color = kYellow, .outline = 4});
     network_.rewardEarned = &earned;
+    wide.Add(rectOf(earned), {0, 150}, 1.3f);
 
     ButtonParts skip = kit_.Button(panel, "AdSkipBtn", kBottom, {0, 110}, {300, 100}, kGrey, 50,
                                    Handler(&HouseAdNetwork::AdSkipBtn));
@@ -224,6 +239,7 @@ void Builder::Rewarded() {
                {.size = 44, .outline = 3});
     kit_.IconImage(skip.content, Icon::Skip, kCentre, {82, 0}, 42);
     network_.skipBtn = &skip.root;
+    wide.Add(rectOf(skip.root), {0, 130}, 1.3f);
 
     ButtonParts close = kit_.Button(panel, "AdCloseBtn", kBottom, {0, 110}, {340, 110}, kGreen, 55,
                                     Handler(&HouseAdNetwork::AdCloseBtn));
@@ -231,6 +247,7 @@ void Builder::Rewarded() {
                {.size = 50, .outline = 3});
     kit_.IconImage(close.content, Icon::Close, kCentre, {100, 0}, 44);
     network_.rewardedCloseBtn = &close.root;
+    wide.Add(rectOf(close.root), {0, 130}, 1.3f);
     panel.SetActive(false);
 }
 
