@@ -58,9 +58,16 @@ SceneObject& GroundPieceTemplate(Scene& scene, const GameplayAssets& assets, Env
 SceneObject& LampTemplate(Scene& scene, const GameplayAssets& assets, bool left) {
     SceneObject& lamp = scene.CreateTemplate(left ? "LampLeft" : "LampRight");
     int side = left ? 0 : 1;
-    Draw(lamp, assets.lampPost[side], assets.vertexColor);
+    // The lamp shows while its bare arm is in view. The housing hangs three units out over the
+    // road, a little below the camera: as a lamp passes, the arm and pole leave the screen's
+    // edge before it does, and it would float there alone as a dark slab (for good when the
+    // camera stops beside it). It goes a frame or two early instead.
+    Vec3 armFrom, armTo;
+    LampArm(left, armFrom, armTo);
+    Draw(lamp, assets.lampPost[side], assets.vertexColor).SetCullLine(armFrom, armTo, 0.06f);
     Box(lamp, {0.6f, kLampHeight, 0.6f}, LampPoleCenter(left), true);
-    Draw(scene.CreateObject("Light", &lamp), assets.lampHead[side], assets.lampLight);
+    Draw(scene.CreateObject("Light", &lamp), assets.lampHead[side], assets.lampLight)
+        .SetCullLine(armFrom, armTo, 0.06f);
     return lamp;
 }
 

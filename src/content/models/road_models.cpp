@@ -28,6 +28,9 @@ constexpr float kAsphaltDarkest = 0.8f;
 // Tyre tracks worn into each lane, either side of its centre.
 constexpr float kTrackOffset = 0.85f;
 constexpr float kTrackWidth = 0.55f;
+// The lamp's arm reaches this far from the pole; the housing at its tip is this long.
+constexpr float kLampArmLength = 2.8f;
+constexpr float kLampHousingLength = 1.1f;
 
 // Sign that turns "towards the road" into lamp-local x for the left or right lamp.
 float TowardRoad(bool left) {
@@ -119,6 +122,13 @@ Vec3 LampPoleCenter(bool left) {
     return {x, kLampHeight * 0.5f, 0};
 }
 
+void LampArm(bool left, Vec3& poleEnd, Vec3& housingEnd) {
+    const float s = TowardRoad(left), x = LampPoleCenter(left).x;
+    poleEnd = {x, kLampHeight - 0.05f, 0};
+    housingEnd = {x + s * (kLampArmLength + 0.2f - kLampHousingLength * 0.5f - 0.6f), kLampHeight,
+                  0};
+}
+
 MeshRef BuildLampPostMesh(bool left) {
     MeshBuilder b;
     const float s = TowardRoad(left);
@@ -126,19 +136,18 @@ MeshRef BuildLampPostMesh(bool left) {
     b.Box({0.7f, 0.35f, 0.7f}, {x, 0.175f, 0}, palette::kConcreteDark);
     shapes::Frustum(b, {x, 0.35f, 0}, 0.17f, 0.11f, kLampHeight - 0.35f, 8, palette::kLampPole);
     // The arm leans out over the shoulder and carries the housing at its tip.
-    const float armLength = 2.8f;
-    b.SetTransform({x + s * armLength * 0.5f, kLampHeight - 0.05f, 0}, {0, 0, s * 4.0f});
-    b.Box({armLength, 0.12f, 0.14f}, {}, palette::kLampPole);
+    b.SetTransform({x + s * kLampArmLength * 0.5f, kLampHeight - 0.05f, 0}, {0, 0, s * 4.0f});
+    b.Box({kLampArmLength, 0.12f, 0.14f}, {}, palette::kLampPole);
     b.SetTransform(Mat4::Identity());
-    b.Box({1.1f, 0.22f, 0.5f}, {x + s * (armLength + 0.2f), kLampHeight + 0.12f, 0},
-          palette::kLampHousing);
+    b.Box({kLampHousingLength, 0.22f, 0.5f},
+          {x + s * (kLampArmLength + 0.2f), kLampHeight + 0.12f, 0}, palette::kLampHousing);
     return b.Build(left ? "lamp_post_left" : "lamp_post_right");
 }
 
 MeshRef BuildLampHeadMesh(bool left) {
     MeshBuilder b;
     const float s = TowardRoad(left);
-    const float x = LampPoleCenter(left).x + s * (2.8f + 0.2f);
+    const float x = LampPoleCenter(left).x + s * (kLampArmLength + 0.2f);
     b.Box({0.9f, 0.08f, 0.36f}, {x, kLampHeight - 0.02f, 0}, palette::kLampLight);
     return b.Build(left ? "lamp_head_left" : "lamp_head_right");
 }

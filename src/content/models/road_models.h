@@ -30,6 +30,8 @@ MeshRef BuildLampHeadMesh(bool left);
 
 /// Lamp-local centre of the pole (for the lamp's collision volume).
 Vec3 LampPoleCenter(bool left);
+/// Lamp-local ends of the arm from the top of the pole to a little short of the housing.
+void LampArm(bool left, Vec3& poleEnd, Vec3& housingEnd);
 /// Height of the lamp pole.
 inline constexpr float kLampHeight = 7.2f;
 

@@ -1,5 +1,6 @@
 #include "platform/render/frustum.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lr {
@@ -25,6 +26,22 @@ bool Frustum::Intersects(const Bounds& box) const {
                       std::fabs(p.z) * box.extents.z;
         float distance = p.x * box.center.x + p.y * box.center.y + p.z * box.center.z + p.w;
         if (distance + reach < 0) return false;
+    }
+    return true;
+}
+
+bool Frustum::Intersects(Vec3 a, Vec3 b, float radius) const {
+    // The part of the segment still inside runs from t0 to t1 (0..1 from a to b).
+    float t0 = 0, t1 = 1;
+    for (const Vec4& p : planes_) {
+        float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        float slack = radius * length;
+        float da = p.x * a.x + p.y * a.y + p.z * a.z + p.w + slack;
+        float db = p.x * b.x + p.y * b.y + p.z * b.z + p.w + slack;
+        if (da < 0 && db < 0) return false;
+        if (da < 0) t0 = std::max(t0, da / (da - db));
+        if (db < 0) t1 = std::min(t1, da / (da - db));
+        if (t0 > t1) return false;
     }
     return true;
 }

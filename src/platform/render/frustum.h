@@ -13,6 +13,10 @@ class Frustum {
     /// False only when `box` lies wholly outside one of the planes (conservative: boxes near a
     /// corner may pass).
     bool Intersects(const Bounds& box) const;
+    /// Whether any point within `radius` of the segment from `a` to `b` may be inside: exact
+    /// for a thin segment (clipped against each plane in turn), unlike a box round it, which
+    /// passes near the volume's corners.
+    bool Intersects(Vec3 a, Vec3 b, float radius) const;
 
   private:
     Vec4 planes_[6];

@@ -40,11 +40,11 @@ void RenderQueue::Build(const std::vector<Renderer*>& renderers, const Frustum& 
     for (const Renderer* r : renderers) {
         const MeshHolder* holder = r->Object().GetComponent<MeshHolder>();
         if (!holder || !holder->SharedMesh() || holder->SharedMesh()->indices.empty()) continue;
-        Bounds bounds = r->WorldBounds();
-        if (!frustum.Intersects(bounds)) {
+        if (!r->InView(frustum)) {
             ++culled_;
             continue;
         }
+        Bounds bounds = r->WorldBounds();
         const Material* material = r->SharedMaterial() ? r->SharedMaterial().get() : &fallback_;
         float centerDepth = Dot(bounds.center - cameraPosition, cameraForward);
         Vec3 f = cameraForward, e = bounds.extents;

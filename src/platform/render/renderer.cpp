@@ -22,6 +22,13 @@ Bounds Renderer::WorldBounds() const {
     return holder->SharedMesh()->LocalBounds().Transformed(Object().LocalToWorld());
 }
 
+bool Renderer::InView(const Frustum& frustum) const {
+    if (!cullLine_.set) return frustum.Intersects(WorldBounds());
+    const Mat4& m = Object().LocalToWorld();
+    return frustum.Intersects(m.TransformPoint(cullLine_.from), m.TransformPoint(cullLine_.to),
+                              cullLine_.radius);
+}
+
 void Renderer::OnEnable() {
     GetScene().Extension<LiveList<Renderer>>().Add(this);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -92,6 +94,41 @@ TEST_F(RenderQueueTest, CullsWhatTheCameraCannotSeeAndCollectsShadows) {
     EXPECT_EQ(queue.CulledCount(), static_cast<int>(std::size(cases)) - visible);
     ASSERT_EQ(queue.Shadows().size(), static_cast<size_t>(visible));
     EXPECT_NEAR(queue.Shadows()[0].center.y, -0.5f, 1e-5f);  // at the bottom of the box
+}
+
+TEST_F(RenderQueueTest, CullLineDecidesVisibilityInPlaceOfTheMesh) {
+    // At depth 10 the view reaches h up and down and w left and right.
+    const float h = 10.0f * std::tan(30.0f * kDegToRad), w = h * 640.0f / 360.0f;
+    struct Case {
+        Vec3 meshAt, from, to;  // world positions
+        bool visible;
+    } cases[] = {
+        {{0, 0, 10}, {40, 0, 10}, {40, 5, 10}, false},   // mesh in view, its line far right
+        {{40, 0, 10}, {0, 0, 10}, {0, 5, 10}, true},     // mesh out of view, its line in it
+        {{40, 0, 10}, {-40, 0, 10}, {40, 0, 10}, true},  // line across the whole view
+        {{0, 0, 10}, {0, 0, -10}, {0, 0, -5}, false},    // line behind the camera
+        // Past the bottom-left corner, outside the left edge at one end and the bottom edge
+        // at the other: a box round it would overlap the view.
+        {{0, 0, 10}, {-w - 3, -h + 2, 10}, {-w + 2, -h - 3, 10}, false},
+        {{0, 0, 10}, {-w - 3, -h + 3.5f, 10}, {-w + 3.5f, -h - 3, 10}, true},  // cuts it
+    };
+    std::vector<Renderer*> added;
+    for (const Case& c : cases) {
+        Vec3 offset = c.meshAt * -1.0f;  // the line is in the object's own space
+        added.push_back(&Add(c.meshAt, box, plain));
+        added.back()->SetCullLine(c.from + offset, c.to + offset, 0.1f);
+    }
+    Build();
+    int visible = 0;
+    for (const Case& c : cases) visible += c.visible;
+    EXPECT_EQ(queue.Instances().size(), static_cast<size_t>(visible));
+    EXPECT_EQ(queue.CulledCount(), static_cast<int>(std::size(cases)) - visible);
+
+    // A clone keeps the line: a copy of the first case is culled as well.
+    engine.GetScene().Instantiate(added[0]->Object());
+    Build();
+    EXPECT_EQ(queue.Instances().size(), static_cast<size_t>(visible));
+    EXPECT_EQ(queue.CulledCount(), static_cast<int>(std::size(cases)) - visible + 1);
 }
 
 TEST_F(RenderQueueTest, OpaqueBatchesNearestFirstBlendedFarthestFirst) {
