@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 // The implementation is compiled here only, with internal linkage, so no other library that
 // bundles stb_truetype can clash with it.
@@ -21,10 +20,14 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) return nullptr;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                     std::istreambuf_iterator<char>());
+    // Read at the file's size: grown a chunk at a time, the buffer kept up to twice the font.
+    const std::streamoff size = file.tellg();
+    if (size <= 0) return nullptr;
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
     auto font = FromBytes(std::move(bytes));
     if (font) font->path_ = path;
     return font;
