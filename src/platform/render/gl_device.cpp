@@ -176,7 +176,7 @@ const Mesh::GpuState* GlDevice::Prepare(const Mesh& mesh) {
 }
 
 GLuint GlDevice::TextureName(const Texture* texture) {
-    if (!texture || !texture->Pixels().IsValid()) return white_;
+    if (!texture || !texture->HasPixels()) return white_;
     auto& gpu = texture->gpu;
     if (gpu && gpu->owner == garbage_ && gpu->version == texture->Version()) return gpu->name;
     if (!gpu || gpu->owner != garbage_) {

@@ -96,7 +96,7 @@ void GlRenderer::BuildNeededMeshPrograms(const std::vector<DrawBatch>& batches,
     for (const DrawBatch& b : batches) {
         const Mesh::GpuState* gpu = device_->Prepare(*b.mesh);
         if (!gpu) continue;
-        bool textured = b.texture && b.texture->Pixels().IsValid();
+        bool textured = b.texture && b.texture->HasPixels();
         bool pixelFog = FogPerPixel(b, *gpu, instances, settings);
         MeshProgram& p = meshPrograms_[textured][pixelFog];
         // A program that does not build is tried once; its batches are skipped.
@@ -207,7 +207,7 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
     for (const DrawBatch& b : batches) {
         const Mesh::GpuState* gpu = device_->Prepare(*b.mesh);
         if (!gpu) continue;
-        bool textured = b.texture && b.texture->Pixels().IsValid();
+        bool textured = b.texture && b.texture->HasPixels();
         const MeshProgram& p = meshPrograms_[textured][FogPerPixel(b, *gpu, instances, settings)];
         if (p.program.Id() == 0) continue;
         if (&p != current) {

@@ -14,6 +14,7 @@ std::shared_ptr<Texture> Texture::Painted(int width, int height, std::function<I
     auto texture = std::make_shared<Texture>();
     texture->paintingWidth_ = width;
     texture->paintingHeight_ = height;
+    texture->repaint_ = paint;
     texture->painting_ = std::make_unique<BackgroundTask<Image>>(std::move(paint));
     return texture;
 }
@@ -23,8 +24,30 @@ void Texture::FinishPainting() const {
     painting_.reset();
 }
 
+void Texture::Repaint() const {
+    released_ = false;
+    image_ = repaint_();
+}
+
+bool Texture::HasPixels() const {
+    if (painting_) FinishPainting();
+    // Only valid pixels are released.
+    return released_ || image_.IsValid();
+}
+
+void Texture::ReleasePixels() {
+    if (!repaint_ || released_ || painting_ || !image_.IsValid()) return;
+    paintingWidth_ = image_.width;
+    paintingHeight_ = image_.height;
+    image_ = Image{};
+    released_ = true;
+}
+
 void Texture::SetPixels(Image image) {
     painting_.reset();
+    // Pixels set by hand cannot be painted again.
+    repaint_ = nullptr;
+    released_ = false;
     image_ = std::move(image);
     ++version_;
 }

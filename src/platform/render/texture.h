@@ -1,5 +1,6 @@
 #pragma once
-// Textures made from pixels. The CPU copy is kept; the GPU copy is made on first draw.
+// Textures made from pixels. The GPU copy is made on first draw; the CPU copy is kept, but for
+// painted textures, which can paint it again and let it go once it is on the GPU.
 
 #include <cstdint>
 #include <functional>
@@ -28,12 +29,25 @@ class Texture {
     /// pictures at once while only those that are drawn are waited for.
     static std::shared_ptr<Texture> Painted(int width, int height, std::function<Image()> paint);
 
-    int Width() const { return painting_ ? paintingWidth_ : image_.width; }
-    int Height() const { return painting_ ? paintingHeight_ : image_.height; }
+    int Width() const { return painting_ || released_ ? paintingWidth_ : image_.width; }
+    int Height() const { return painting_ || released_ ? paintingHeight_ : image_.height; }
+    /// The CPU copy: waits for a painting in progress, and paints released pixels again (on
+    /// this thread), so it is always there to read.
     const Image& Pixels() const {
         if (painting_) FinishPainting();
+        if (released_) Repaint();
         return image_;
     }
+    /// True when there are valid pixels to draw. Waits for a painting in progress as Pixels()
+    /// does, but never paints released pixels again: renderers ask it every frame.
+    bool HasPixels() const;
+    /// Frees the CPU copy of a painted texture whose pixels are valid, keeping its size; the
+    /// renderers call it once the GPU copy is made. Pixels() paints them again when they are
+    /// asked for (a new GL context). No effect on other textures: their pixels cannot be made
+    /// again.
+    void ReleasePixels();
+    /// True while the CPU copy is released.
+    bool PixelsReleased() const { return released_; }
     /// Replaces the pixels (size may change); the GPU copy is refreshed on next use.
     void SetPixels(Image image);
     TextureFilter filter = TextureFilter::Linear;
@@ -47,10 +61,15 @@ class Texture {
 
   private:
     void FinishPainting() const;
+    void Repaint() const;
 
     mutable Image image_;
     mutable std::unique_ptr<BackgroundTask<Image>> painting_;
-    int paintingWidth_ = 0, paintingHeight_ = 0;
+    // What paints a painted texture's pixels again after ReleasePixels; empty for the others.
+    std::function<Image()> repaint_;
+    mutable bool released_ = false;
+    // The size a painting or a released copy will have.
+    mutable int paintingWidth_ = 0, paintingHeight_ = 0;
     uint64_t version_ = 1;
 };
 

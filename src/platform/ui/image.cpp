@@ -89,7 +89,7 @@ void AddFilledPolygon(UiMesh& mesh, const UiPolygon& quad, const FillRegion* reg
 void UiImage::Paint(const UiLayout& layout, UiPaintContext& context) {
     Rect r = layout.local;
     if (r.IsEmpty()) return;
-    const Texture* tex = sprite && sprite->Pixels().IsValid() ? sprite.get() : nullptr;
+    const Texture* tex = sprite && sprite->HasPixels() ? sprite.get() : nullptr;
     const bool sliced = tex && !sliceBorder.IsZero();
     if (tex && preserveAspect && !sliced)
         r = FitAspect(r, float(tex->Width()) / float(tex->Height()));

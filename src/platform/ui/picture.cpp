@@ -5,7 +5,7 @@
 namespace lr {
 
 void UiPicture::Paint(const UiLayout& layout, UiPaintContext& context) {
-    if (!texture || !texture->Pixels().IsValid() || layout.local.IsEmpty()) return;
+    if (!texture || !texture->HasPixels() || layout.local.IsEmpty()) return;
     Rect r = layout.local;
     if (preserveAspect) {
         float w = texture->Width() * uvRect.Width(), h = texture->Height() * uvRect.Height();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/gl_device.h"
+#include "platform/system/heap.h"
 #include "platform/system/log.h"
 
 namespace lr {
@@ -154,6 +155,10 @@ GLuint UiGlRenderer::TextureName(const TextureRef& texture) {
     // UI pictures never tile; clamping keeps the far edge from bleeding into the near one.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Nothing reads a painted picture's pixels once they are on the GPU; it paints them again
+    // if a new context needs them.
+    texture->ReleasePixels();
+    releasedPixels_ = releasedPixels_ || texture->PixelsReleased();
     return cached.name;
 }
 
@@ -192,7 +197,7 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
     int calls = 0;
     for (const UiBatch& batch : mesh.Batches()) {
         if (batch.count == 0) continue;
-        bool coverage = !batch.texture || !batch.texture->Pixels().IsValid();
+        bool coverage = !batch.texture || !batch.texture->HasPixels();
         GLuint name = coverage ? atlasTextures_[atlasCurrent_] : TextureName(batch.texture);
         glBindTexture(GL_TEXTURE_2D, name);
         glUniform1f(coverageUniform_, coverage ? 1.0f : 0.0f);
@@ -201,6 +206,9 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
         ++calls;
     }
     glBindVertexArray(0);
+    // The pictures were painted on the worker, whose arena would keep their pages.
+    if (releasedPixels_) ReturnFreedHeapMemory();
+    releasedPixels_ = false;
     return calls;
 }
 

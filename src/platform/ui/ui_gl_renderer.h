@@ -58,6 +58,8 @@ class UiGlRenderer {
     int atlasCurrent_ = 0;
     int atlasSize_ = 0;
     uint64_t atlasGeneration_ = 0;
+    // Set when a picture's CPU copy was let go this frame (see Draw).
+    bool releasedPixels_ = false;
     std::unordered_map<const Texture*, CachedTexture> textures_;
 };
 

@@ -197,6 +197,41 @@ TEST_F(UiRenderTest, PictureShowsItsTextureAndBatchesFollowTextureRuns) {
     EXPECT_GE(render.DrawCallsLastFrame(), 3);
 }
 
+// A painted picture lets its CPU copy go once it is on the GPU and goes on drawing from there;
+// asked for its pixels again (as a new context would), it paints the same ones. A texture made
+// from given pixels keeps them: nothing could make them again.
+TEST_F(UiRenderTest, PaintedPictureDrawsFromTheGpuAfterItsPixelsAreReleased) {
+    int paints = 0;
+    TextureRef painted = Texture::Painted(4, 4, [&paints] {
+        ++paints;
+        return Image::Filled(4, 4, 0, 160, 0, 255);
+    });
+    auto given = std::make_shared<Texture>(Image::Filled(4, 4, 0, 0, 160, 255));
+    SceneObject& left = MakeRect(*canvas, "Painted", {0.3f, 0.5f}, {0, 0}, {100, 100});
+    left.AddComponent<UiPicture>(painted);
+    SceneObject& right = MakeRect(*canvas, "Given", {0.7f, 0.5f}, {0, 0}, {100, 100});
+    right.AddComponent<UiPicture>(given);
+    Vec2 leftAt = left.GetComponent<UiRect>()->ScreenRect().Center();
+    Vec2 rightAt = right.GetComponent<UiRect>()->ScreenRect().Center();
+
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        Image shot = RenderFrame();
+        ASSERT_TRUE(shot.IsValid());
+        ExpectColor(PixelAt(shot, leftAt), {0, 160 / 255.0f, 0});
+        ExpectColor(PixelAt(shot, rightAt), {0, 0, 160 / 255.0f});
+        EXPECT_TRUE(painted->PixelsReleased());
+        EXPECT_FALSE(given->PixelsReleased());
+        EXPECT_EQ(painted->Width(), 4);
+        EXPECT_TRUE(painted->HasPixels());
+    }
+    EXPECT_EQ(paints, 1) << "drawing again neither paints nor uploads again";
+
+    EXPECT_EQ(painted->Pixels().rgba, Image::Filled(4, 4, 0, 160, 0, 255).rgba);
+    EXPECT_EQ(paints, 2);
+    EXPECT_FALSE(painted->PixelsReleased());
+}
+
 // Builds a small screen of every widget and writes it as a PNG for a person to look at.
 TEST_F(UiRenderTest, DemoScreen) {
     if (!ui.Text().HasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
