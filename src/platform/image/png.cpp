@@ -42,36 +42,57 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const Image& image, PngChannels channels) {
+namespace {
+
+bool CanEncode(const Image& image) {
     if (!image.IsValid()) {
         Logf("EncodePng: invalid image %dx%d with %zu bytes", image.width, image.height,
              image.rgba.size());
-        return {};
+        return false;
     }
     // The encoder works in int byte counts (with filter scratch space); stay well inside them.
     if (image.width > kMaxPngDimension || image.height > kMaxPngDimension) {
         Logf("EncodePng: image %dx%d is larger than %d pixels a side", image.width, image.height,
              kMaxPngDimension);
-        return {};
+        return false;
     }
+    return true;
+}
 
-    const uint8_t* pixels = image.rgba.data();
-    int components = 4;
-    std::vector<uint8_t> rgb;
-    if (channels == PngChannels::Rgb) {
-        const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
-        rgb.resize(count * 3);
-        for (size_t i = 0; i < count; ++i) std::memcpy(&rgb[i * 3], &image.rgba[i * 4], 3);
-        pixels = rgb.data();
-        components = 3;
-    }
-
+std::vector<uint8_t> Encode(const uint8_t* pixels, int width, int height, int components) {
     std::vector<uint8_t> out;
-    const int ok = stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, components,
-                                          pixels, image.width * components);
+    const int ok = stbi_write_png_to_func(AppendBytes, &out, width, height, components, pixels,
+                                          width * components);
     if (!ok) {
-        Logf("EncodePng: encoding a %dx%d image failed", image.width, image.height);
+        Logf("EncodePng: encoding a %dx%d image failed", width, height);
         return {};
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePng(const Image& image, PngChannels channels) {
+    if (!CanEncode(image)) return {};
+    if (channels == PngChannels::Rgba)
+        return Encode(image.rgba.data(), image.width, image.height, 4);
+    const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    std::vector<uint8_t> rgb(count * 3);
+    for (size_t i = 0; i < count; ++i) std::memcpy(&rgb[i * 3], &image.rgba[i * 4], 3);
+    return Encode(rgb.data(), image.width, image.height, 3);
+}
+
+std::vector<uint8_t> EncodePngInPlace(Image& image, PngChannels channels) {
+    if (channels == PngChannels::Rgba || !CanEncode(image)) return EncodePng(image, channels);
+    const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    uint8_t* pixels = image.rgba.data();
+    // Packing runs forwards and unpacking backwards, so no pixel is overwritten before it is
+    // moved.
+    for (size_t i = 0; i < count; ++i) std::memmove(pixels + i * 3, pixels + i * 4, 3);
+    std::vector<uint8_t> out = Encode(pixels, image.width, image.height, 3);
+    for (size_t i = count; i-- > 0;) {
+        std::memmove(pixels + i * 4, pixels + i * 3, 3);
+        pixels[i * 4 + 3] = 255;
     }
     return out;
 }

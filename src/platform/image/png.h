@@ -32,6 +32,11 @@ inline constexpr int kMaxPngDimension = 16384;
 /// one log line. Synchronous; any thread.
 std::vector<uint8_t> EncodePng(const Image& image, PngChannels channels = PngChannels::Rgba);
 
+/// EncodePng for an image the caller owns: three channels are packed inside its own buffer
+/// rather than in a copy (a screen's worth of memory less while a screenshot is encoded), and
+/// unpacked after, with every alpha set to 255 as the file has it. Same bytes as EncodePng.
+std::vector<uint8_t> EncodePngInPlace(Image& image, PngChannels channels);
+
 /// Decodes PNG file bytes into an 8-bit RGBA image (grey, palette, 16-bit and RGB files are
 /// converted). Empty, truncated, corrupt or non-PNG bytes give no image and an error text; the
 /// call never crashes on bad input and logs nothing (the caller decides). Any thread.

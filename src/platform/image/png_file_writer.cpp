@@ -62,12 +62,11 @@ std::optional<Image> PngFileWriter::TakeWritten(const std::filesystem::path& pat
 }
 
 void PngFileWriter::Run(Job job) {
-    std::vector<uint8_t> png = EncodePng(job.image, job.channels);  // logs its own failure
+    // Logs its own failure; leaves the picture as the file has it (opaque for RGB).
+    std::vector<uint8_t> png = EncodePngInPlace(job.image, job.channels);
     bool ok = !png.empty() &&
               WriteWholeFile(job.path, std::string_view(reinterpret_cast<const char*>(png.data()),
                                                         png.size()));
-    if (ok && job.channels == PngChannels::Rgb)
-        for (size_t i = 3; i < job.image.rgba.size(); i += 4) job.image.rgba[i] = 255;
     std::lock_guard lock(mutex_);
     // A failed write leaves the file as it was, which may no longer be this picture.
     if (ok)

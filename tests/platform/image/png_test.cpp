@@ -58,6 +58,19 @@ TEST(Png, RgbEncodingDropsAlphaAndDecodesOpaque) {
     }
 }
 
+// Encoding in the image's own buffer gives the same file, and leaves the picture as the file
+// holds it: the same colours, opaque.
+TEST(Png, InPlaceRgbEncodingMatchesAndLeavesTheImageOpaque) {
+    const Image original = Gradient(37, 21);
+    Image work = original;
+    const std::vector<uint8_t> file = EncodePngInPlace(work, PngChannels::Rgb);
+    EXPECT_EQ(file, EncodePng(original, PngChannels::Rgb));
+    const PngDecodeResult decoded = DecodePng(file);
+    ASSERT_TRUE(decoded.Ok()) << decoded.error;
+    EXPECT_EQ(work.rgba, decoded.image->rgba);
+    EXPECT_EQ(work.Pixel(36, 20)[0], original.Pixel(36, 20)[0]);
+}
+
 TEST(Png, InvalidImageEncodesToNothing) {
     Image mismatched;
     mismatched.width = 4;
