@@ -11,10 +11,12 @@ namespace {
 constexpr int kPadding = 1;
 constexpr int kWhiteBlock = 4;
 
-uint64_t Key(int fontId, int glyph, int pixelSize, int outline) {
+uint64_t Key(int fontId, int glyph, int pixelSize, int outline, int shadowX, int shadowY) {
     return (static_cast<uint64_t>(fontId & 0xff) << 56) |
            (static_cast<uint64_t>(outline & 0xff) << 48) |
-           (static_cast<uint64_t>(pixelSize & 0xffff) << 32) | static_cast<uint32_t>(glyph);
+           (static_cast<uint64_t>(pixelSize & 0xffff) << 32) |
+           (static_cast<uint64_t>(shadowX & 0xff) << 24) |
+           (static_cast<uint64_t>(shadowY & 0xff) << 16) | static_cast<uint16_t>(glyph);
 }
 
 }  // namespace
@@ -63,9 +65,10 @@ GlyphAtlas::GlyphAtlas(int size) : size_(std::clamp(size, 64, kMaxSize)) {
 }
 
 void GlyphAtlas::Reset() {
-    pixels_.assign(static_cast<size_t>(size_) * static_cast<size_t>(size_), 0);
+    pixels_.assign(size_t(size_) * size_t(size_) * kChannels, 0);
     for (int y = 0; y < kWhiteBlock; ++y)
-        std::memset(pixels_.data() + size_t(y) * size_t(size_), 255, kWhiteBlock);
+        std::memset(pixels_.data() + size_t(y) * size_t(size_) * kChannels, 255,
+                    kWhiteBlock * kChannels);
     shelves_.clear();
     glyphs_.clear();
     nextY_ = kWhiteBlock + kPadding;
@@ -115,27 +118,45 @@ bool GlyphAtlas::Pack(int width, int height, int& x, int& y) {
 }
 
 const AtlasGlyph* GlyphAtlas::Get(const Font& font, int fontId, int glyph, int pixelSize,
-                                  int outline) {
-    uint64_t key = Key(fontId, glyph, pixelSize, outline);
+                                  int outline, int shadowX, int shadowY) {
+    shadowX = std::clamp(shadowX, -kMaxShadow, kMaxShadow);
+    shadowY = std::clamp(shadowY, -kMaxShadow, kMaxShadow);
+    uint64_t key = Key(fontId, glyph, pixelSize, outline, shadowX, shadowY);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
 
     font.Rasterize(glyph, static_cast<float>(pixelSize), scratch_);
-    const GlyphBitmap* bitmap = &scratch_;
+    const GlyphBitmap& fill = scratch_;
+    const GlyphBitmap* grown = &scratch_;
     if (outline > 0 && scratch_.width > 0) {
         DilateGlyph(scratch_, outline, dilated_);
-        bitmap = &dilated_;
+        grown = &dilated_;
     }
+    // The grown glyph and its shadow side by side in one box.
+    const int gx = std::max(0, -shadowX), gy = std::max(0, -shadowY);
     AtlasGlyph entry;
-    entry.left = bitmap->left;
-    entry.top = bitmap->top;
-    if (bitmap->width > 0 && bitmap->height > 0) {
-        if (!Pack(bitmap->width, bitmap->height, entry.x, entry.y)) return nullptr;
-        entry.width = bitmap->width;
-        entry.height = bitmap->height;
-        for (int row = 0; row < entry.height; ++row)
-            std::memcpy(pixels_.data() + size_t(entry.y + row) * size_t(size_) + size_t(entry.x),
-                        bitmap->coverage.data() + size_t(row) * size_t(entry.width),
-                        size_t(entry.width));
+    entry.left = grown->left - gx;
+    entry.top = grown->top - gy;
+    entry.fillX = gx + fill.left - grown->left;
+    entry.fillY = gy + fill.top - grown->top;
+    entry.fillWidth = fill.width;
+    entry.fillHeight = fill.height;
+    if (grown->width > 0 && grown->height > 0) {
+        const int width = grown->width + std::abs(shadowX),
+                  height = grown->height + std::abs(shadowY);
+        if (!Pack(width, height, entry.x, entry.y)) return nullptr;
+        entry.width = width;
+        entry.height = height;
+        // The packed area is still empty: each channel writes only where its bitmap lies.
+        auto put = [&](const GlyphBitmap& bitmap, int x, int y, int channel) {
+            for (int row = 0; row < bitmap.height; ++row) {
+                uint8_t* texel = Texel(entry.x + x, entry.y + y + row) + channel;
+                const uint8_t* from = bitmap.coverage.data() + size_t(row) * size_t(bitmap.width);
+                for (int col = 0; col < bitmap.width; ++col, texel += kChannels) *texel = from[col];
+            }
+        };
+        put(fill, entry.fillX, entry.fillY, 0);
+        put(*grown, gx, gy, 1);
+        if (shadowX != 0 || shadowY != 0) put(*grown, gx + shadowX, gy + shadowY, 2);
         if (dirtyEnd_ <= dirtyFirst_) {
             dirtyFirst_ = entry.y;
             dirtyEnd_ = entry.y + entry.height;
@@ -145,6 +166,24 @@ const AtlasGlyph* GlyphAtlas::Get(const Font& font, int fontId, int glyph, int p
         }
     }
     return &glyphs_.emplace(key, entry).first->second;
+}
+
+bool GlyphAtlas::OutlineMeetsFill(const AtlasGlyph& outlined, int dx, int dy,
+                                  const AtlasGlyph& filled) const {
+    // The overlap of the outlined entry with the filled one's fill, in the filled entry's
+    // pixels. Coverage products under about 1.5% change a pixel by a few levels at most.
+    constexpr int kNoticeable = 255 * 4;
+    const int x0 = std::max(filled.fillX, dx),
+              x1 = std::min(filled.fillX + filled.fillWidth, dx + outlined.width);
+    const int y0 = std::max(filled.fillY, dy),
+              y1 = std::min(filled.fillY + filled.fillHeight, dy + outlined.height);
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* fill = Texel(filled.x + x0, filled.y + y);
+        const uint8_t* over = Texel(outlined.x + x0 - dx, outlined.y + y - dy);
+        for (int x = x0; x < x1; ++x, fill += kChannels, over += kChannels)
+            if (fill[0] * std::max(over[1], over[2]) > kNoticeable) return true;
+    }
+    return false;
 }
 
 }  // namespace lr

@@ -1,5 +1,6 @@
 #pragma once
-// One texture's worth of rasterised glyphs (coverage only) plus a white block for solid fills.
+// One texture's worth of rasterised glyphs (fill, outline and shadow coverage) plus a white
+// block for solid fills.
 
 #include <cstdint>
 #include <unordered_map>
@@ -10,32 +11,45 @@
 
 namespace lr {
 
-/// Where a glyph sits in the atlas and how to place it.
+/// Where a glyph sits in the atlas and how to place it. The entry holds the glyph grown by its
+/// outline and that again moved by its shadow's offset; the fill's own bitmap lies inside it.
 struct AtlasGlyph {
     int x = 0, y = 0, width = 0, height = 0;  ///< atlas pixels; zero size for blank glyphs
-    int left = 0, top = 0;  ///< bitmap offset from the pen on the baseline (pixels, y down)
+    int left = 0, top = 0;  ///< the entry's offset from the pen on the baseline (pixels, y down)
+    /// The fill's bitmap, from the entry's top-left.
+    int fillX = 0, fillY = 0, fillWidth = 0, fillHeight = 0;
 };
 
-/// A square single-channel atlas on the CPU. Glyphs are rasterised at the exact pixel size they
-/// are drawn at (one entry per font, glyph, size and outline width) and packed in shelves.
-/// The GPU copy is refreshed by whoever draws from the dirty rows and the generation.
+/// A square atlas of four channels on the CPU. Glyphs are rasterised at the exact pixel size
+/// they are drawn at (one entry per font, glyph, size, outline width and shadow offset) and
+/// packed in shelves. Each texel holds the glyph's fill coverage (red), the coverage of the
+/// glyph grown by its outline (green; the fill itself without an outline) and that coverage
+/// moved by the shadow's offset (blue), so one quad and one texture read draw a glyph's
+/// shadow, outline and fill. The GPU copy is refreshed by whoever draws from the dirty rows and
+/// the generation.
 class GlyphAtlas {
   public:
     /// Largest atlas side Grow() goes to.
     static constexpr int kMaxSize = 4096;
+    /// Bytes per texel: fill, outline and shadow coverage, and a fourth (white block only).
+    static constexpr int kChannels = 4;
+    /// Largest shadow offset kept, in pixels either way.
+    static constexpr int kMaxShadow = 64;
 
     explicit GlyphAtlas(int size = 1024);
 
     int Size() const { return size_; }
-    /// Coverage bytes, Size() x Size(), rows top to bottom.
+    /// Coverage bytes, Size() x Size() texels of kChannels, rows top to bottom.
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
     /// Texture coordinate of a fully covered texel (for solid quads).
     Vec2 WhiteUv() const { return {2.0f / size_, 2.0f / size_}; }
 
     /// The glyph of `font` (identified by `fontId`) at `pixelSize`, dilated by `outline` pixels
-    /// when non-zero; rasterised and packed on first use. nullptr when it does not fit: the
-    /// caller may Clear() or Grow() and build its frame again.
-    const AtlasGlyph* Get(const Font& font, int fontId, int glyph, int pixelSize, int outline);
+    /// when non-zero, with its shadow `shadowX`, `shadowY` pixels away (both zero: none);
+    /// rasterised and packed on first use. nullptr when it does not fit: the caller may Clear()
+    /// or Grow() and build its frame again.
+    const AtlasGlyph* Get(const Font& font, int fontId, int glyph, int pixelSize, int outline,
+                          int shadowX = 0, int shadowY = 0);
 
     /// Forgets every glyph (the white block stays).
     void Clear();
@@ -47,6 +61,10 @@ class GlyphAtlas {
     bool TakeDirtyRows(int& first, int& end);
     /// Number of cached glyphs.
     size_t GlyphCount() const { return glyphs_.size(); }
+    /// True when the outline or shadow coverage of `outlined`, its entry's top-left `dx`, `dy`
+    /// pixels from that of `filled`, noticeably covers a pixel of `filled`'s fill.
+    bool OutlineMeetsFill(const AtlasGlyph& outlined, int dx, int dy,
+                          const AtlasGlyph& filled) const;
 
   private:
     struct Shelf {
@@ -54,6 +72,12 @@ class GlyphAtlas {
     };
     bool Pack(int width, int height, int& x, int& y);
     void Reset();
+    uint8_t* Texel(int x, int y) {
+        return pixels_.data() + (size_t(y) * size_t(size_) + size_t(x)) * kChannels;
+    }
+    const uint8_t* Texel(int x, int y) const {
+        return pixels_.data() + (size_t(y) * size_t(size_) + size_t(x)) * kChannels;
+    }
 
     int size_;
     std::vector<uint8_t> pixels_;

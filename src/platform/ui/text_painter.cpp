@@ -90,65 +90,116 @@ bool TextPainter::Prepare(std::string_view text, const TextStyle& style, const A
 void TextPainter::Emit(UiMesh& mesh, const PreparedText& text, const TextStyle& style, float alpha,
                        Vec2 shiftPx, float clipWidthPx) {
     if (!text.layout) return;
+    const float textAlpha = style.color.a * alpha;
+    if (textAlpha <= 0) return;
     mesh.SetTexture(TextureRef());
     const float pxPerLocal = 1.0f / text.localPerPixel;
+    GlyphInks ink{style.color.WithAlpha(textAlpha), Color::Clear(), Color::Clear()};
     int outlinePx = 0;
-    if (style.outlineWidth > 0)
+    if (style.outlineWidth > 0) {
         outlinePx =
             std::clamp(static_cast<int>(std::lround(style.outlineWidth * pxPerLocal)), 1, 16);
-    if (style.shadowOffset.x != 0 || style.shadowOffset.y != 0) {
-        Vec2 offset{style.shadowOffset.x * pxPerLocal, -style.shadowOffset.y * pxPerLocal};
-        Color c = style.shadowColor;
-        EmitPass(mesh, text, c.WithAlpha(c.a * style.color.a * alpha), outlinePx, shiftPx + offset,
-                 clipWidthPx);
+        ink.outline = style.outlineColor.WithAlpha(style.outlineColor.a * textAlpha);
     }
-    if (outlinePx > 0) {
-        Color c = style.outlineColor;
-        EmitPass(mesh, text, c.WithAlpha(c.a * style.color.a * alpha), outlinePx, shiftPx,
-                 clipWidthPx);
+    // The shadow moves by whole layout pixels (whole screen pixels where the text is snapped).
+    int shadowX = 0, shadowY = 0;
+    if (style.shadowColor.a > 0) {
+        shadowX = static_cast<int>(std::lround(style.shadowOffset.x * pxPerLocal));
+        shadowY = static_cast<int>(std::lround(-style.shadowOffset.y * pxPerLocal));
+        if (shadowX != 0 || shadowY != 0)
+            ink.shadow = style.shadowColor.WithAlpha(style.shadowColor.a * textAlpha);
     }
-    EmitPass(mesh, text, style.color.WithAlpha(style.color.a * alpha), 0, shiftPx, clipWidthPx);
-}
 
-void TextPainter::EmitPass(UiMesh& mesh, const PreparedText& text, Color color, int outlinePx,
-                           Vec2 shift, float clipWidthPx) {
-    if (color.a <= 0) return;
-    const float inv = 1.0f / static_cast<float>(atlas_.Size());
-    const Affine2& m = text.pixelToScreen;
+    placed_.clear();
     for (const LaidGlyph& lg : text.layout->Glyphs()) {
-        const AtlasGlyph* g =
-            atlas_.Get(*text.font, text.fontId, lg.glyph, text.rasterPx, outlinePx);
+        const AtlasGlyph* g = atlas_.Get(*text.font, text.fontId, lg.glyph, text.rasterPx,
+                                         outlinePx, shadowX, shadowY);
         if (!g) {
             overflow_ = true;
             continue;
         }
-        if (g->width == 0) continue;
-        Vec2 origin{lg.x + shift.x + g->left, lg.baseline + shift.y + g->top};
-        Vec2 uv0{g->x * inv, g->y * inv};
-        Vec2 uv1{(g->x + g->width) * inv, (g->y + g->height) * inv};
-        float w = static_cast<float>(g->width), h = static_cast<float>(g->height);
-        if (clipWidthPx > 0) {
-            // Cut the quad to the clip range, moving its texture coordinates along.
-            float cut0 = std::max(0.0f, -origin.x),
-                  cut1 = std::max(0.0f, origin.x + w - clipWidthPx);
-            if (cut0 + cut1 >= w) continue;
-            float du = (uv1.x - uv0.x) / w;
-            uv0.x += cut0 * du;
-            uv1.x -= cut1 * du;
-            origin.x += cut0;
-            w -= cut0 + cut1;
-        }
-        if (text.snap) {
-            Vec2 p = m.Apply(origin);
-            p = {std::round(p.x), std::round(p.y)};
-            mesh.AddScreenQuad(p, {p.x + w, p.y}, {p.x + w, p.y + h}, {p.x, p.y + h}, uv0, uv1,
-                               color);
-        } else {
-            mesh.AddScreenQuad(m.Apply(origin), m.Apply({origin.x + w, origin.y}),
-                               m.Apply({origin.x + w, origin.y + h}),
-                               m.Apply({origin.x, origin.y + h}), uv0, uv1, color);
+        if (g->width > 0)
+            placed_.push_back({g, {lg.x + shiftPx.x + g->left, lg.baseline + shiftPx.y + g->top}});
+    }
+    if ((ink.outline.a > 0 || ink.shadow.a > 0) && UnderlayReachesFill()) {
+        // One glyph's outline or shadow would cover a neighbour's fill: all outlines and
+        // shadows first, then all fills.
+        const GlyphInks under{Color::Clear(), ink.outline, ink.shadow};
+        const GlyphInks over{ink.fill, Color::Clear(), Color::Clear()};
+        for (const PlacedGlyph& p : placed_) EmitGlyph(mesh, text, p, under, clipWidthPx, false);
+        for (const PlacedGlyph& p : placed_) EmitGlyph(mesh, text, p, over, clipWidthPx, true);
+        return;
+    }
+    for (const PlacedGlyph& p : placed_) EmitGlyph(mesh, text, p, ink, clipWidthPx, false);
+}
+
+bool TextPainter::UnderlayReachesFill() const {
+    // Only earlier glyphs matter: a later glyph's fill is drawn over an earlier one's outline.
+    for (size_t k = 1; k < placed_.size(); ++k) {
+        const AtlasGlyph& above = *placed_[k].glyph;
+        for (size_t j = 0; j < k; ++j) {
+            const AtlasGlyph& below = *placed_[j].glyph;
+            const Vec2 d = placed_[k].origin - placed_[j].origin;
+            const int dx = static_cast<int>(std::lround(d.x)),
+                      dy = static_cast<int>(std::lround(d.y));
+            // Boxes first: most pairs are apart.
+            if (dx + above.width <= below.fillX || dx >= below.fillX + below.fillWidth ||
+                dy + above.height <= below.fillY || dy >= below.fillY + below.fillHeight)
+                continue;
+            if (atlas_.OutlineMeetsFill(above, dx, dy, below)) return true;
         }
     }
+    return false;
+}
+
+void TextPainter::EmitGlyph(UiMesh& mesh, const PreparedText& text, const PlacedGlyph& placed,
+                            const GlyphInks& ink, float clipWidthPx, bool fillOnly) {
+    const AtlasGlyph& g = *placed.glyph;
+    // The quad: the whole entry, or only the fill's bitmap inside it.
+    Vec2 origin = placed.origin;
+    Vec2 size{static_cast<float>(g.width), static_cast<float>(g.height)};
+    int x = g.x, y = g.y;
+    if (fillOnly) {
+        if (g.fillWidth == 0) return;
+        origin = origin + Vec2{static_cast<float>(g.fillX), static_cast<float>(g.fillY)};
+        size = {static_cast<float>(g.fillWidth), static_cast<float>(g.fillHeight)};
+        x += g.fillX;
+        y += g.fillY;
+    }
+    const float inv = 1.0f / static_cast<float>(atlas_.Size());
+    Vec2 uv0{x * inv, y * inv};
+    Vec2 uv1{(x + size.x) * inv, (y + size.y) * inv};
+    if (clipWidthPx > 0) {
+        // Cut the quad to the clip range, moving its texture coordinates along.
+        float cut0 = std::max(0.0f, -origin.x),
+              cut1 = std::max(0.0f, origin.x + size.x - clipWidthPx);
+        if (cut0 + cut1 >= size.x) return;
+        uv0.x += cut0 * inv;
+        uv1.x -= cut1 * inv;
+        origin.x += cut0;
+        size.x -= cut0 + cut1;
+    }
+    UiGlyphQuad quad;
+    const Affine2& m = text.pixelToScreen;
+    if (text.snap) {
+        Vec2 p = m.Apply(origin);
+        p = {std::round(p.x), std::round(p.y)};
+        quad.corners[0] = p;
+        quad.corners[1] = {p.x + size.x, p.y};
+        quad.corners[2] = p + size;
+        quad.corners[3] = {p.x, p.y + size.y};
+    } else {
+        quad.corners[0] = m.Apply(origin);
+        quad.corners[1] = m.Apply({origin.x + size.x, origin.y});
+        quad.corners[2] = m.Apply(origin + size);
+        quad.corners[3] = m.Apply({origin.x, origin.y + size.y});
+    }
+    quad.uv0 = uv0;
+    quad.uv1 = uv1;
+    quad.fill = ink.fill;
+    quad.outline = ink.outline;
+    quad.shadow = ink.shadow;
+    mesh.AddGlyphQuad(quad);
 }
 
 }  // namespace lr

@@ -75,8 +75,10 @@ class TextPainter {
     /// The raster size for `pixels` on screen when resizing: the smallest ladder size that is
     /// not below it, within [1, kMaxRasterPx].
     static int LadderRasterPx(float pixels);
-    /// Emits the prepared text's quads (shadow, outline, then the glyphs) into `mesh` with the
-    /// glyph atlas, colours multiplied by `alpha`. `shiftPx` moves everything in layout pixels;
+    /// Emits the prepared text's quads into `mesh` with the glyph atlas, colours multiplied by
+    /// `alpha`: one quad per glyph drawing its shadow, outline and fill, or, where a glyph's
+    /// outline or shadow would cover a neighbour's fill, the outlines and shadows first and the
+    /// fills over them. `shiftPx` moves everything in layout pixels;
     /// with `clipWidthPx` > 0, glyphs are cut to layout x in [0, clipWidthPx].
     void Emit(UiMesh& mesh, const PreparedText& text, const TextStyle& style, float alpha,
               Vec2 shiftPx = {0, 0}, float clipWidthPx = 0);
@@ -87,12 +89,22 @@ class TextPainter {
     bool TakeOverflow() { return std::exchange(overflow_, false); }
 
   private:
-    void EmitPass(UiMesh& mesh, const PreparedText& text, Color color, int outlinePx, Vec2 shift,
-                  float clipWidthPx);
+    struct GlyphInks {
+        Color fill, outline, shadow;
+    };
+    struct PlacedGlyph {
+        const AtlasGlyph* glyph;
+        Vec2 origin;  ///< the entry's top-left in layout pixels
+    };
+    /// True when a glyph's outline or shadow meets the fill of a glyph placed before it.
+    bool UnderlayReachesFill() const;
+    void EmitGlyph(UiMesh& mesh, const PreparedText& text, const PlacedGlyph& placed,
+                   const GlyphInks& ink, float clipWidthPx, bool fillOnly);
 
     FontLibrary fonts_;
     GlyphAtlas atlas_;
     TextLayout layout_;
+    std::vector<PlacedGlyph> placed_;
     bool overflow_ = false;
 };
 

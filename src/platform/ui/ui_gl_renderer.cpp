@@ -20,16 +20,22 @@ layout(location = 1) in highp vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in highp vec4 aShape;
 layout(location = 4) in highp float aRadius;
+layout(location = 5) in vec4 aOutline;
+layout(location = 6) in vec4 aShadow;
 uniform highp vec2 uScreen;
 out highp vec2 vUv;
 out vec4 vColor;
 out highp vec4 vShape;
 out highp float vRadius;
+flat out vec4 vOutline;
+flat out vec4 vShadow;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vShape = aShape;
     vRadius = aRadius;
+    vOutline = aOutline;
+    vShadow = aShadow;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
                        0.0, 1.0);
 }
@@ -58,6 +64,29 @@ void main() {
 }
 )";
 
+// Glyphs with an outline or a shadow: the atlas holds fill, outline and shadow coverage in red,
+// green and blue. The three are composed, each with its own colour, and handed to the blend in
+// straight alpha: the same pixels as drawing shadow, outline and fill one over the other. A
+// program of its own, so shapes and plain text do not pay for the composition.
+constexpr const char* kGlyphFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in highp vec2 vUv;
+in vec4 vColor;
+flat in vec4 vOutline;
+flat in vec4 vShadow;
+out vec4 fragColor;
+void main() {
+    vec3 t = texture(uTexture, vUv).rgb;
+    float fill = vColor.a * t.r;
+    float outline = vOutline.a * t.g;
+    float shadow = vShadow.a * t.b;
+    vec3 rgb = mix(mix(vShadow.rgb * shadow, vOutline.rgb, outline), vColor.rgb, fill);
+    float a = 1.0 - (1.0 - fill) * (1.0 - outline) * (1.0 - shadow);
+    fragColor = vec4(rgb / max(a, 1e-4), a);
+}
+)";
+
 }  // namespace
 
 std::unique_ptr<UiGlRenderer> UiGlRenderer::Create() {
@@ -69,10 +98,14 @@ std::unique_ptr<UiGlRenderer> UiGlRenderer::Create() {
 }
 
 bool UiGlRenderer::Init() {
-    if (!program_.Build("UI", kVertexShader, kFragmentShader)) return false;
+    if (!program_.Build("UI", kVertexShader, kFragmentShader) ||
+        !glyphProgram_.Build("UI glyphs", kVertexShader, kGlyphFragmentShader))
+        return false;
     screenUniform_ = program_.Uniform("uScreen");
     textureUniform_ = program_.Uniform("uTexture");
     coverageUniform_ = program_.Uniform("uCoverage");
+    glyphScreenUniform_ = glyphProgram_.Uniform("uScreen");
+    glyphTextureUniform_ = glyphProgram_.Uniform("uTexture");
 
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -92,6 +125,12 @@ bool UiGlRenderer::Init() {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, shapeOffset)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, shapeRadius)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          at(offsetof(UiVertex, outlineColor)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          at(offsetof(UiVertex, shadowColor)));
     glBindVertexArray(0);
 
     glGenTextures(2, atlasTextures_);
@@ -101,6 +140,7 @@ bool UiGlRenderer::Init() {
 UiGlRenderer::~UiGlRenderer() {
     if (abandoned_ || SDL_GL_GetCurrentContext() != context_) {
         program_.Forget();
+        glyphProgram_.Forget();
         return;
     }
     for (auto& [key, cached] : textures_) glDeleteTextures(1, &cached.name);
@@ -123,12 +163,12 @@ void UiGlRenderer::UploadAtlas(GlyphAtlas& atlas) {
     glBindTexture(GL_TEXTURE_2D, atlasTextures_[atlasCurrent_]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (atlasTextureSizes_[atlasCurrent_] == atlasSize_) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlasSize_, atlasSize_, GL_RED, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlasSize_, atlasSize_, GL_RGBA, GL_UNSIGNED_BYTE,
                         atlas.Pixels().data());
         return;
     }
     atlasTextureSizes_[atlasCurrent_] = atlasSize_;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  atlas.Pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -185,8 +225,12 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    glyphProgram_.Use();
+    glUniform2f(glyphScreenUniform_, w, h);
+    glUniform1i(glyphTextureUniform_, 0);
     program_.Use();
-    glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(screenUniform_, w, h);
     glUniform1i(textureUniform_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray_);
@@ -195,12 +239,17 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
                  static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(UiVertex)),
                  mesh.Vertices().data(), GL_STREAM_DRAW);
     int calls = 0;
+    bool glyphs = false;
     for (const UiBatch& batch : mesh.Batches()) {
         if (batch.count == 0) continue;
+        if (batch.composedGlyphs != glyphs) {
+            glyphs = batch.composedGlyphs;
+            (glyphs ? glyphProgram_ : program_).Use();
+        }
         bool coverage = !batch.texture || !batch.texture->HasPixels();
         GLuint name = coverage ? atlasTextures_[atlasCurrent_] : TextureName(batch.texture);
         glBindTexture(GL_TEXTURE_2D, name);
-        glUniform1f(coverageUniform_, coverage ? 1.0f : 0.0f);
+        if (!glyphs) glUniform1f(coverageUniform_, coverage ? 1.0f : 0.0f);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
                      static_cast<GLsizei>(batch.count));
         ++calls;

@@ -1,6 +1,7 @@
 #pragma once
-// Draws the UI's triangles with GL ES 3: one program, one vertex buffer, the glyph atlas and
-// the sprite textures.
+// Draws the UI's triangles with GL ES 3: a program for shapes, pictures and plain text and one
+// for glyphs with an outline or a shadow, one vertex buffer, the glyph atlas and the sprite
+// textures.
 
 #include <cstdint>
 #include <memory>
@@ -51,6 +52,8 @@ class UiGlRenderer {
     bool abandoned_ = false;
     GlProgram program_;
     GLint screenUniform_ = -1, textureUniform_ = -1, coverageUniform_ = -1;
+    GlProgram glyphProgram_;  // glyphs with an outline or a shadow
+    GLint glyphScreenUniform_ = -1, glyphTextureUniform_ = -1;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;
     // Two copies of the glyph atlas, drawn from in turn: see UploadAtlas.
     GLuint atlasTextures_[2] = {};

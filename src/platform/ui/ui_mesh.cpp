@@ -102,8 +102,9 @@ void UiMesh::AddVertices(UiVertex* v, int n) {
 }
 
 void UiMesh::Push(const UiVertex& v) {
-    if (batches_.empty() || batches_.back().texture != current_)
-        batches_.push_back({current_, vertices_.size(), 0});
+    if (batches_.empty() || batches_.back().texture != current_ ||
+        batches_.back().composedGlyphs != composed_)
+        batches_.push_back({current_, vertices_.size(), 0, composed_});
     vertices_.push_back(v);
     ++batches_.back().count;
 }
@@ -149,6 +150,32 @@ void UiMesh::AddScreenQuad(Vec2 p00, Vec2 p10, Vec2 p11, Vec2 p01, Vec2 uv0, Vec
     UiVertex quad[UiPolygon::kCapacity + 8] = {at(p00, uv0), at(p10, {uv1.x, uv0.y}), at(p11, uv1),
                                                at(p01, {uv0.x, uv1.y})};
     AddVertices(quad, 4);
+}
+
+void UiMesh::AddGlyphQuad(const UiGlyphQuad& q) {
+    UiVertex v{};
+    auto bytes = [](Color c, uint8_t* out) {
+        out[0] = ToByte(c.r);
+        out[1] = ToByte(c.g);
+        out[2] = ToByte(c.b);
+        out[3] = ToByte(c.a);
+    };
+    bytes(q.fill, v.color);
+    bytes(q.outline, v.outlineColor);
+    bytes(q.shadow, v.shadowColor);
+    if (v.color[3] == 0 && v.outlineColor[3] == 0 && v.shadowColor[3] == 0) return;
+    auto at = [&](Vec2 p, Vec2 uv) {
+        UiVertex r = v;
+        r.position = p;
+        r.uv = uv;
+        return r;
+    };
+    UiVertex quad[UiPolygon::kCapacity + 8] = {
+        at(q.corners[0], q.uv0), at(q.corners[1], {q.uv1.x, q.uv0.y}), at(q.corners[2], q.uv1),
+        at(q.corners[3], {q.uv0.x, q.uv1.y})};
+    composed_ = v.outlineColor[3] > 0 || v.shadowColor[3] > 0;
+    AddVertices(quad, 4);
+    composed_ = false;
 }
 
 double UiMesh::CoveredArea() const {

@@ -12,7 +12,8 @@ namespace lr {
 
 /// One UI vertex. Besides position, texture coordinate and colour it carries the rounded-
 /// rectangle mask of its shape: the fragment's offset from the shape's centre, the shape's
-/// half size and corner radius, all in screen pixels (radius 0 = no mask).
+/// half size and corner radius, all in screen pixels (radius 0 = no mask). Glyph quads also
+/// carry their outline and shadow colours (clear on everything else); `color` is the fill's.
 struct UiVertex {
     Vec2 position;  ///< screen pixels, origin top-left
     Vec2 uv;
@@ -20,6 +21,16 @@ struct UiVertex {
     Vec2 shapeOffset;
     Vec2 shapeHalfSize;
     float shapeRadius;
+    uint8_t outlineColor[4] = {};
+    uint8_t shadowColor[4] = {};
+};
+
+/// A glyph's quad in screen pixels (x right, y down) on its glyph atlas entry, and the colours
+/// the shader gives the entry's shadow, outline and fill coverage.
+struct UiGlyphQuad {
+    Vec2 corners[4];  ///< top-left, top-right, bottom-right, bottom-left
+    Vec2 uv0, uv1;    ///< at the top-left and bottom-right corners
+    Color fill, outline, shadow;
 };
 
 /// A run of triangles drawn with one texture.
@@ -27,6 +38,8 @@ struct UiBatch {
     TextureRef texture;  ///< none = the glyph atlas (coverage, with a white block)
     size_t first = 0;    ///< first vertex
     size_t count = 0;    ///< vertex count (three per triangle)
+    /// Glyph quads whose outline and shadow colours are used (drawn with their own program).
+    bool composedGlyphs = false;
 };
 
 /// A point of a polygon in an element's local units, with its texture coordinate.
@@ -67,6 +80,9 @@ class UiMesh {
     void AddPolygon(const UiPolygon& polygon, const UiShapeStyle& style);
     /// Adds a screen-space quad (x right, y down) with atlas or texture coordinates.
     void AddScreenQuad(Vec2 p00, Vec2 p10, Vec2 p11, Vec2 p01, Vec2 uv0, Vec2 uv1, Color color);
+    /// Adds a glyph quad (nothing when all three colours are clear). Quads with an outline or
+    /// a shadow go into batches of their own.
+    void AddGlyphQuad(const UiGlyphQuad& quad);
     /// Cuts everything added from now on to `clip` (screen pixels); nullptr = no cut.
     void SetClip(const Rect* clip);
 
@@ -83,6 +99,7 @@ class UiMesh {
     std::vector<UiVertex> vertices_;
     std::vector<UiBatch> batches_;
     TextureRef current_;
+    bool composed_ = false;
     Rect clip_;
     bool clipped_ = false;
 };

@@ -135,18 +135,48 @@ TEST_F(TextTest, AlignmentWrappingAndBestFit) {
     EXPECT_EQ(lines(), 2u);
 }
 
-TEST_F(TextTest, OutlineAndShadowDrawUnderTheGlyphs) {
+TEST_F(TextTest, OutlineAndShadowDrawInEachGlyphsOwnQuad) {
     label->text = "A";
-    ASSERT_EQ(Build().size(), 1u);
+    std::vector<Quad> plain = Build();
+    ASSERT_EQ(plain.size(), 1u);
     label->outlineWidth = 3;
     label->shadowOffset = {2, -2};
+    label->outlineColor = Color::Blue();
     std::vector<Quad> quads = Build();
-    ASSERT_EQ(quads.size(), 3u);  // shadow, outline, glyph
-    EXPECT_NEAR(quads[1].screen.Width(), quads[2].screen.Width() + 6, 1.0f);
-    EXPECT_NEAR(quads[0].screen.min.x - quads[1].screen.min.x, 2, 0.01f);
-    EXPECT_NEAR(quads[0].screen.min.y - quads[1].screen.min.y, 2, 0.01f);  // y up: shadow lower
+    ASSERT_EQ(quads.size(), 1u);  // shadow, outline and fill in one
+    // Grown by the outline on every side, and by the shadow right and down (y up).
+    const Rect& p = plain[0].screen;
+    const Rect& q = quads[0].screen;
+    EXPECT_NEAR(q.min.x, p.min.x - 3, 0.01f);
+    EXPECT_NEAR(q.min.y, p.min.y - 3, 0.01f);
+    EXPECT_NEAR(q.max.x, p.max.x + 3 + 2, 0.01f);
+    EXPECT_NEAR(q.max.y, p.max.y + 3 + 2, 0.01f);
+    const UiVertex& v = ui.Mesh().Vertices()[ui.Mesh().Vertices().size() - 6];
+    EXPECT_EQ(v.outlineColor[2], 255);
+    EXPECT_EQ(v.shadowColor[3], 128);  // the default shadow: half-transparent black
     label->color = Color::Clear();
     EXPECT_TRUE(Build().empty());
+}
+
+TEST_F(TextTest, OutlinesReachingANeighboursFillAreAllDrawnBeforeTheFills) {
+    // Drawn glyph by glyph, each outline would cover the fill of the glyph before it.
+    label->text = "HHHH";
+    label->fontSize = 30;
+    label->outlineWidth = 8;
+    std::vector<Quad> quads = Build();
+    ASSERT_EQ(quads.size(), 8u);
+    const auto& vertices = ui.Mesh().Vertices();
+    const size_t first = vertices.size() - 8 * 6;
+    for (size_t i = 0; i < 8; ++i) {
+        const UiVertex& v = vertices[first + i * 6];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(v.color[3] > 0, i >= 4);        // fills last
+        EXPECT_EQ(v.outlineColor[3] > 0, i < 4);  // outlines first
+    }
+    // Glyphs whose outlines stay clear of each other take one quad each.
+    label->text = "ILIL";
+    label->outlineWidth = 1;
+    EXPECT_EQ(Build().size(), 4u);
 }
 
 TEST_F(TextTest, AtlasGrowsWhenAFrameNeedsMoreGlyphs) {

@@ -124,6 +124,41 @@ TEST_F(UiRenderTest, GlyphsAddedFrameAfterFrameAllDraw) {
     }
 }
 
+TEST_F(UiRenderTest, OutlinesAndShadowsStayUnderEveryGlyphsFill) {
+    if (!ui.Text().HasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const Color yellow{1, 0.8f, 0, 1}, blue{0, 0, 1, 1}, red{1, 0, 0, 1};
+    SceneObject& o = MakeRect(*canvas, "Title", {0.5f, 0.5f}, {0, 0}, {680, 200});
+    UiText& text = o.AddComponent<UiText>("HUMMING", 50, yellow);
+    text.bold = true;
+    Image plain = RenderFrame();
+    text.outlineWidth = 9;
+    text.outlineColor = blue;
+    text.shadowOffset = {0, -8};
+    text.shadowColor = red;
+    Image styled = RenderFrame();
+    ASSERT_TRUE(plain.IsValid() && styled.IsValid());
+    auto near = [](Color a, Color b, float tolerance) {
+        return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance &&
+               std::fabs(a.b - b.b) < tolerance;
+    };
+    int fill = 0, lost = 0, outline = 0, shadow = 0;
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x) {
+            Color p = PixelAt(plain, {float(x), float(y)}),
+                  s = PixelAt(styled, {float(x), float(y)});
+            if (near(p, yellow, 0.02f)) {
+                ++fill;
+                lost += !near(s, yellow, 0.05f);
+            }
+            outline += near(s, blue, 0.05f);
+            shadow += near(s, red, 0.05f);
+        }
+    EXPECT_GT(fill, 800);
+    EXPECT_EQ(lost, 0) << "fill pixels covered by an outline or a shadow";
+    EXPECT_GT(outline, 1500);
+    EXPECT_GT(shadow, 300);
+}
+
 TEST_F(UiRenderTest, ButtonLooksTintItsImage) {
     const Color face{0.2f, 0.6f, 1.0f, 1};
     UiButton& button = MakeButton(*canvas, "Upgrade", {0.5f, 0.5f}, {0, 0}, {200, 100});
@@ -310,7 +345,9 @@ TEST_F(UiRenderTest, DemoScreen) {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     std::printf("UI demo screen written to %s (%d draw calls)\n", path.c_str(),
                 ui.DrawCallsLastFrame());
-    EXPECT_EQ(ui.DrawCallsLastFrame(), 1);  // every widget above shares the atlas
+    // Every widget above shares the atlas; the three outlined or shadowed labels are drawn with
+    // the glyph program, each between runs of the other widgets.
+    EXPECT_EQ(ui.DrawCallsLastFrame(), 7);
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// Drawing cost of the UI alone on the software rasteriser: the game's own screens (home, the
+// HUD in play, the revive offer, game over) built and drawn with GL over a cleared offscreen
+// framebuffer, each frame finished before the next, with no 3D behind. LP_NUM_THREADS=2
+// unless set otherwise.
+//
+//   bench_ui_draw_bench [frames per screen] [WIDTHxHEIGHT]
+//
+// Prints per screen the wall time and the CPU time of all threads per frame (the rasteriser's
+// included), the draw calls, the triangles and the blended area in screens. The CPU figure
+// of two runs with different frame counts, taken under valgrind's callgrind, gives the
+// instructions per frame independent of the machine's load. LR_BENCH_SHOTS=<prefix> keeps
+// the last frame of each screen as <prefix>-<screen>.png.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/scenes.h"
+#include "core/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/image/png.h"
+#include "platform/render/gl.h"
+#include "platform/render/screen_capture.h"
+#include "platform/render/window.h"
+#include "platform/system/paths.h"
+#include "platform/ui/ui_system.h"
+
+using namespace lr;
+
+namespace {
+
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](timeval t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    WindowOptions options;
+    options.width = 720;
+    options.height = 1280;
+    if (argc > 2 && std::sscanf(argv[2], "%dx%d", &options.width, &options.height) != 2) {
+        std::fprintf(stderr, "usage: bench_ui_draw_bench [frames per screen] [WIDTHxHEIGHT]\n");
+        return 2;
+    }
+    options.vsync = false;
+    options.highDpi = false;
+    setenv("LP_NUM_THREADS", "2", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto dir = std::filesystem::temp_directory_path() /
+               ("lanerush-ui-draw-bench-" + std::to_string(getpid()));
+    SetDataDirectory((dir / "data").string());
+    SetCacheDirectory((dir / "cache").string());
+
+    std::unique_ptr<Window> window = Window::Create(options);
+    if (!window) return 1;
+    const Vec2 size = window->DrawableSize();
+    const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+    std::printf("ui_draw_bench: %dx%d, LP_NUM_THREADS=%s, %d frames per screen\n", width, height,
+                std::getenv("LP_NUM_THREADS"), frames);
+    {
+        Engine engine;
+        UiSystem ui;
+        engine.AddSystem(ui);
+        engine.SetScreenSize(size);
+        RegisterScenes(engine, {});
+        if (!engine.LoadSceneNow("Gameplay")) return 1;
+        auto step = [&](int n) {
+            for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
+        };
+        auto draw = [&] {
+            glClearColor(0.35f, 0.55f, 0.4f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ui.DrawOverlay(engine, width, height);
+            glFinish();
+        };
+        const char* names[] = {"home", "play", "revive", "game over"};
+        const char* shots = std::getenv("LR_BENCH_SHOTS");
+        step(2);
+        for (int screen = 0; screen < 4; ++screen) {
+            GameManager* game = GameManager::Instance.Get();
+            if (!game) return 1;
+            if (screen == 1) game->PlayingGame();
+            if (screen == 2) game->Revive();
+            if (screen == 3) game->GameOver();
+            step(screen == 1 ? 30 : 90);  // the panels show half a second after the state changes
+            for (int i = 0; i < 3; ++i) draw();
+            const double cpu0 = ProcessCpuMs();
+            const auto wall0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < frames; ++i) draw();
+            const double wall =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0)
+                    .count();
+            const double cpu = ProcessCpuMs() - cpu0;
+            std::printf(
+                "  %-10s wall %6.2f ms  CPU %6.2f ms per frame  %d draws  %zu triangles  "
+                "%.2f screens blended\n",
+                names[screen], wall / frames, cpu / frames, ui.DrawCallsLastFrame(),
+                ui.Mesh().TriangleCount(), ui.Mesh().CoveredArea() / (size.x * size.y));
+            if (shots) {
+                std::vector<uint8_t> png =
+                    EncodePng(ScreenCapture::ReadFramebuffer(width, height), PngChannels::Rgb);
+                std::string path = std::string(shots) + "-" + std::to_string(screen) + ".png";
+                if (FILE* file = std::fopen(path.c_str(), "wb")) {
+                    std::fwrite(png.data(), 1, png.size(), file);
+                    std::fclose(file);
+                }
+            }
+        }
+        engine.RemoveSystem(ui);
+    }
+    std::filesystem::remove_all(dir);
+    return 0;
+}
