@@ -48,11 +48,25 @@ void DilateGlyph(const GlyphBitmap& in, int radius, GlyphBitmap& out) {
             if (w > 0) taps[tapCount++] = {(r - dy) * out.width + (r - dx), w};
         }
     uint8_t* target = out.coverage.data();
+    auto source = [&](int x, int y) -> uint8_t {
+        if (x < 0 || y < 0 || x >= in.width || y >= in.height) return 0;
+        return in.coverage[size_t(y) * size_t(in.width) + size_t(x)];
+    };
     for (int sy = 0; sy < in.height; ++sy)
         for (int sx = 0; sx < in.width; ++sx) {
-            const float c = in.coverage[size_t(sy) * size_t(in.width) + size_t(sx)];
-            if (c == 0) continue;
+            const uint8_t own = source(sx, sy);
+            if (own == 0) continue;
             uint8_t* at = target + size_t(sy) * size_t(out.width) + size_t(sx);
+            // A pixel whose four neighbours are covered at least as much adds nothing but its
+            // own place: every other offset is as near to one of them, and the weights fall
+            // with distance. Only the glyph's edges spread (a big glyph's inside is most of it).
+            if (r > 0 && source(sx - 1, sy) >= own && source(sx + 1, sy) >= own &&
+                source(sx, sy - 1) >= own && source(sx, sy + 1) >= own) {
+                uint8_t& self = at[r * out.width + r];
+                if (own > self) self = own;
+                continue;
+            }
+            const float c = own;
             for (int t = 0; t < tapCount; ++t) {
                 auto v = uint8_t(c * taps[t].weight + 0.5f);
                 if (v > at[taps[t].offset]) at[taps[t].offset] = v;
@@ -79,6 +93,34 @@ void GlyphAtlas::Reset() {
 
 void GlyphAtlas::Clear() {
     Reset();
+}
+
+size_t GlyphAtlas::Compact(int64_t usedSince) {
+    std::vector<std::pair<uint64_t, Cached>> kept;
+    for (const auto& [key, cached] : glyphs_)
+        if (cached.lastUsed >= usedSince) kept.emplace_back(key, cached);
+    // Tallest first, so shelves are opened in falling heights and fill up.
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        return a.second.glyph.height > b.second.glyph.height;
+    });
+    std::vector<uint8_t> before = std::move(pixels_);
+    Reset();
+    const size_t rowBytes = size_t(size_) * kChannels;
+    for (auto& [key, cached] : kept) {
+        AtlasGlyph& g = cached.glyph;
+        if (g.width > 0) {
+            int x = 0, y = 0;
+            if (!Pack(g.width, g.height, x, y)) continue;
+            for (int row = 0; row < g.height; ++row)
+                std::memcpy(Texel(x, y + row),
+                            before.data() + size_t(g.y + row) * rowBytes + size_t(g.x) * kChannels,
+                            size_t(g.width) * kChannels);
+            g.x = x;
+            g.y = y;
+        }
+        glyphs_.emplace(key, cached);
+    }
+    return glyphs_.size();
 }
 
 bool GlyphAtlas::Grow() {
@@ -122,7 +164,10 @@ const AtlasGlyph* GlyphAtlas::Get(const Font& font, int fontId, int glyph, int p
     shadowX = std::clamp(shadowX, -kMaxShadow, kMaxShadow);
     shadowY = std::clamp(shadowY, -kMaxShadow, kMaxShadow);
     uint64_t key = Key(fontId, glyph, pixelSize, outline, shadowX, shadowY);
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second.glyph;
+    }
 
     font.Rasterize(glyph, static_cast<float>(pixelSize), scratch_);
     const GlyphBitmap& fill = scratch_;
@@ -165,7 +210,7 @@ const AtlasGlyph* GlyphAtlas::Get(const Font& font, int fontId, int glyph, int p
             dirtyEnd_ = std::max(dirtyEnd_, entry.y + entry.height);
         }
     }
-    return &glyphs_.emplace(key, entry).first->second;
+    return &glyphs_.emplace(key, Cached{entry, frame_}).first->second.glyph;
 }
 
 bool GlyphAtlas::OutlineMeetsFill(const AtlasGlyph& outlined, int dx, int dy,

@@ -51,6 +51,12 @@ class GlyphAtlas {
     const AtlasGlyph* Get(const Font& font, int fontId, int glyph, int pixelSize, int outline,
                           int shadowX = 0, int shadowY = 0);
 
+    /// Glyphs handed out from now on count as used in `frame`.
+    void SetFrame(int64_t frame) { frame_ = frame; }
+    /// Packs the glyphs used since frame `usedSince` again from an empty atlas, copying their
+    /// pixels (none is rasterised again), and forgets the others. The GPU copy must be replaced
+    /// whole. Returns the number of glyphs kept.
+    size_t Compact(int64_t usedSince);
     /// Forgets every glyph (the white block stays).
     void Clear();
     /// Doubles the side (clearing the glyphs); false when already at kMaxSize.
@@ -83,7 +89,12 @@ class GlyphAtlas {
     std::vector<uint8_t> pixels_;
     std::vector<Shelf> shelves_;
     int nextY_ = 0;
-    std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
+    struct Cached {
+        AtlasGlyph glyph;
+        int64_t lastUsed;
+    };
+    std::unordered_map<uint64_t, Cached> glyphs_;
+    int64_t frame_ = 0;
     uint64_t generation_ = 1;
     int dirtyFirst_ = 0, dirtyEnd_ = 0;
     GlyphBitmap scratch_, dilated_;

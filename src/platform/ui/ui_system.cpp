@@ -238,9 +238,13 @@ void UiSystem::BuildMesh(Engine& engine, Vec2 screen) {
     const auto& labels = scene.Extension<UiRegistry>().labels;
     Camera* camera = labels.empty() ? nullptr : Camera::Main(scene);
 
-    // A frame whose glyphs overflow the atlas is built again on an emptied atlas, then on a
-    // bigger one; past the largest size the glyphs that do not fit are left out.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // A frame whose glyphs overflow the atlas is built again once the glyphs not drawn for a
+    // few seconds are let go (the others keep their pixels), then once all but this frame's
+    // are, then on bigger atlases; past the largest size the glyphs that do not fit are left
+    // out.
+    constexpr int64_t kKeepGlyphFrames = 180;
+    text_.Atlas().SetFrame(frame);
+    for (int attempt = 0; attempt < 5; ++attempt) {
         mesh_.Clear();
         ctx.whiteUv = text_.Atlas().WhiteUv();
         if (camera && ctx.text)
@@ -252,7 +256,9 @@ void UiSystem::BuildMesh(Engine& engine, Vec2 screen) {
         }
         if (!text_.TakeOverflow()) return;
         if (attempt == 0)
-            text_.Atlas().Clear();
+            text_.Atlas().Compact(frame - kKeepGlyphFrames);
+        else if (attempt == 1)
+            text_.Atlas().Compact(frame);
         else if (!text_.Atlas().Grow())
             break;
     }

@@ -58,5 +58,23 @@ TEST(GlyphOutline, GrowsCoverageOverADiscWithASoftEdge) {
     }
 }
 
+TEST(GlyphOutline, ASolidShapeGrowsAsByDefinitionThoughOnlyItsEdgesSpread) {
+    // A ring with a soft rim and a flat inside, as a big glyph's stroke has.
+    GlyphBitmap in;
+    in.width = in.height = 41;
+    in.coverage.resize(size_t(in.width * in.height));
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            float d = std::hypot(x - 20.0f, y - 20.0f);
+            float c = std::clamp(std::min(18.5f - d, d - 6.5f), 0.0f, 1.0f);
+            in.coverage[size_t(y * in.width + x)] = uint8_t(c * 255 + 0.5f);
+        }
+    for (int radius : {1, 2, 6, 12}) {
+        GlyphBitmap out;
+        DilateGlyph(in, radius, out);
+        EXPECT_EQ(out.coverage, DilateByDefinition(in, radius).coverage) << "radius " << radius;
+    }
+}
+
 }  // namespace
 }  // namespace lr

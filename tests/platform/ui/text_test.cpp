@@ -183,6 +183,8 @@ TEST_F(TextTest, AtlasGrowsWhenAFrameNeedsMoreGlyphs) {
     std::string many;
     for (char32_t c = 'A'; c <= 'Z'; ++c) many.push_back(char(c));
     for (char32_t c = 'a'; c <= 'z'; ++c) many.push_back(char(c));
+    for (char32_t c = '0'; c <= '9'; ++c) many.push_back(char(c));
+    many += "@#%&$?!";
     label->text = many;
     label->fontSize = 190;
     ScopedLogCapture log;
