@@ -60,9 +60,17 @@ TEST(HouseAdCards, EachCardIsPaintedOnlyWhenItsTurnComesUp) {
 
     // Three cards shown, each painted once; the fourth is being painted ahead (or was dropped,
     // unstarted, with the network).
+    TextureRef clip = network.clipPicture->sprite;
     owner.reset();
     for (int i = 0; i < 3; ++i) EXPECT_EQ((*paints)[static_cast<size_t>(i)], 1) << "card " << i;
     EXPECT_LE((*paints)[3], 1);
+
+    // A shown picture may let its pixels go once uploaded; its card paints the same one again.
+    clip->ReleasePixels();
+    EXPECT_TRUE(clip->PixelsReleased());
+    EXPECT_EQ(clip->Height(), 3);
+    EXPECT_EQ(clip->Pixels().height, 3) << "the top view, not the card's picture";
+    EXPECT_EQ((*paints)[2], 2);
 }
 
 }  // namespace

@@ -113,14 +113,17 @@ HouseAdNetwork::ShownCard HouseAdNetwork::NextCard() {
     // Waits only when an ad comes up before its pictures are done (a load shorter than the
     // painting).
     if (std::optional<HouseAdPictures> pictures = nextPictures_.Take()) {
-        auto texture = [](Image image) {
+        // Once on the GPU the pictures' pixels can go: the card paints them again if a new
+        // context needs them.
+        auto texture = [paint = shown.card->paint](Image image, Image HouseAdPictures::*which) {
             if (!image.IsValid()) return TextureRef{};
-            auto t = std::make_shared<Texture>(std::move(image));
+            auto t = std::make_shared<Texture>(std::move(image),
+                                               [paint, which] { return paint().*which; });
             t->wrap = TextureWrap::Clamp;
             return t;
         };
-        shown.picture = texture(std::move(pictures->picture));
-        shown.topView = texture(std::move(pictures->topView));
+        shown.picture = texture(std::move(pictures->picture), &HouseAdPictures::picture);
+        shown.topView = texture(std::move(pictures->topView), &HouseAdPictures::topView);
     }
     ++nextCard_;
     PaintNextCard();

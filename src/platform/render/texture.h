@@ -21,6 +21,10 @@ class Texture {
   public:
     Texture() = default;
     explicit Texture(Image image) : image_(std::move(image)) {}
+    /// A texture of `image` that `repaint` can make again, so that its CPU copy may be let go
+    /// once uploaded (see ReleasePixels). `repaint` runs on the frame thread when asked.
+    Texture(Image image, std::function<Image()> repaint)
+        : image_(std::move(image)), repaint_(std::move(repaint)) {}
     /// A width x height texture filled with `fill`.
     Texture(int width, int height, uint32_t fillRgba = 0xffffffffu);
     /// A width x height texture whose pixels `paint` makes on the background worker (see
@@ -41,10 +45,10 @@ class Texture {
     /// True when there are valid pixels to draw. Waits for a painting in progress as Pixels()
     /// does, but never paints released pixels again: renderers ask it every frame.
     bool HasPixels() const;
-    /// Frees the CPU copy of a painted texture whose pixels are valid, keeping its size; the
-    /// renderers call it once the GPU copy is made. Pixels() paints them again when they are
-    /// asked for (a new GL context). No effect on other textures: their pixels cannot be made
-    /// again.
+    /// Frees the CPU copy of a painted texture (or one made with a repaint function) whose
+    /// pixels are valid, keeping its size; the renderers call it once the GPU copy is made.
+    /// Pixels() paints them again when they are asked for (a new GL context). No effect on
+    /// other textures: their pixels cannot be made again.
     void ReleasePixels();
     /// True while the CPU copy is released.
     bool PixelsReleased() const { return released_; }
