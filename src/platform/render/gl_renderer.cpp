@@ -296,6 +296,7 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
                      static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
                      instances.data(), GL_STREAM_DRAW);
 
+    DrawSky(view, settings);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -313,7 +314,6 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
             if (p.program.Id() != 0) SetSceneUniforms(p.program, view, settings, true);
     DrawMeshBatches(queue.Opaque(), instances, settings, false);
     if (flushAfterOpaque_) glFlush();
-    DrawSky(view, settings);
 
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

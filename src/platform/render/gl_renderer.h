@@ -33,8 +33,8 @@ class GlRenderer {
     void BeginFrame(int width, int height);
     /// Clears colour and depth (a frame without a camera).
     void Clear(Color color);
-    /// Draws everything of one camera (clearing first): opaque batches, the sky behind them,
-    /// blob shadows, blended batches, then the first `dynamicCount` entries of `dynamic`
+    /// Draws everything of one camera (clearing first): the sky, opaque batches over it, blob
+    /// shadows, blended batches, then the first `dynamicCount` entries of `dynamic`
     /// (batches without vertices are skipped).
     void DrawScene(const RenderView& view, const RenderSettings& settings, const RenderQueue& queue,
                    const std::vector<DynamicBatch>& dynamic, size_t dynamicCount);

@@ -1,4 +1,4 @@
-// GlRenderer: the sky gradient, drawn behind everything on a grid at the far plane.
+// GlRenderer: the sky gradient, drawn first, under everything, on a screen grid.
 
 #include <algorithm>
 #include <cstdint>
@@ -54,9 +54,10 @@ void GlRenderer::BuildSkyGrid() {
 }
 
 void GlRenderer::DrawSky(const RenderView& view, const RenderSettings& settings) {
-    // At the far plane with the depth test on: only pixels nothing covered get the sky.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    // Before the scene and without the depth test: a pixel of sky costs no depth read, and
+    // the few that distant things then cover are all it draws in vain (drawn last against the
+    // depth buffer, every sky pixel was tested).
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

@@ -103,8 +103,8 @@ void main() {
 }
 )";
 
-/// Sky: a screen-covering grid at the far plane, drawn after the opaque scene so only
-/// uncovered pixels are shaded. The gradient from horizon to zenith is evaluated per vertex
+/// Sky: a screen-covering grid, drawn first without the depth test; the scene goes over it.
+/// The gradient from horizon to zenith is evaluated per vertex
 /// along each vertex's view ray, which keeps the per-pixel cost to one interpolated colour.
 inline constexpr const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
