@@ -284,9 +284,9 @@ void GlRenderer::DrawShadows(const RenderQueue& queue) {
 
 void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& settings,
                            const RenderQueue& queue, const std::vector<DynamicBatch>& dynamic,
-                           size_t dynamicCount) {
+                           size_t dynamicCount, bool overBackdrop) {
     // The sky skips what lies below the horizon: the clear colour stands in for it.
-    Clear(settings.skyHorizonColor * brightness_);
+    if (!overBackdrop) Clear(settings.skyHorizonColor * brightness_);
 
     const auto& instances = queue.Instances();
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -296,7 +296,7 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
                      static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
                      instances.data(), GL_STREAM_DRAW);
 
-    DrawSky(view, settings);
+    if (!overBackdrop) DrawSky(view, settings);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

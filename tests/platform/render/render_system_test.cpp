@@ -441,3 +441,54 @@ TEST_F(RenderSystemTest, ShadowCastersDarkenTheGroundAroundThem) {
 
 }  // namespace
 }  // namespace lr
+
+namespace lr {
+namespace {
+
+// Pixels of two frames that differ by more than a rounding step in any channel.
+int DifferingPixels(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return a.width * a.height;
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            auto p = a.Pixel(x, y), q = b.Pixel(x, y);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(p[c]) - int(q[c])) > 2) {
+                    ++differing;
+                    break;
+                }
+        }
+    return differing;
+}
+
+TEST_F(RenderSystemTest, AStillSceneShownFromItsBackdropLooksAsDrawnWholeWithNoGhostOfWhatMoved) {
+    demo::BuildDemoScene(GetScene());
+    Renderer& mover = AddBox({2, 1, 12}, Color::Magenta());
+    Renderer& parked = AddBox({-2, 1, 16}, Color::Blue());
+    SceneObject& menu = GetScene().CreateObject("Menu");
+    menu.AddComponent<SceneDimmer>(0.6f);
+    for (int f = 0; f < 60; ++f) {
+        mover.Object().SetPosition({2, 1, 12.0f + static_cast<float>(f) * 0.1f});
+        RenderFrame();
+    }
+    ASSERT_TRUE(render.DrewOverBackdropLastFrame());
+
+    // A box of the backdrop drives off: the backdrop is drawn again without it, then reused.
+    parked.Object().SetPosition({-2, 1, 24});
+    Image redrawn = RenderFrame();
+    EXPECT_TRUE(render.DrewOverBackdropLastFrame());
+    Image reused = RenderFrame();
+    EXPECT_TRUE(render.DrewOverBackdropLastFrame());
+    render.useStillBackdrop = false;
+    Image whole = RenderFrame();
+    ASSERT_FALSE(render.DrewOverBackdropLastFrame());
+    ASSERT_TRUE(whole.IsValid());
+    // The rasteriser may set a lone pixel on the edge of a thin line otherwise (a handful in
+    // the frame); the box left behind in the backdrop would be hundreds.
+    const int few = whole.width * whole.height / 5000;
+    EXPECT_LE(DifferingPixels(redrawn, whole), few);
+    EXPECT_LE(DifferingPixels(reused, whole), few);
+}
+
+}  // namespace
+}  // namespace lr
