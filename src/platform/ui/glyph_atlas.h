@@ -36,7 +36,9 @@ class GlyphAtlas {
     /// Largest shadow offset kept, in pixels either way.
     static constexpr int kMaxShadow = 64;
 
-    explicit GlyphAtlas(int size = 1024);
+    /// Starts small: at 720x1280 every screen's glyphs fit in 512 x 512 (1 MB here, twice that
+    /// on the GPU); a larger screen's first overflow doubles it (see Grow()).
+    explicit GlyphAtlas(int size = 512);
 
     int Size() const { return size_; }
     /// Coverage bytes, Size() x Size() texels of kChannels, rows top to bottom.
