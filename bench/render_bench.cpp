@@ -131,7 +131,6 @@ int main(int argc, char** argv) {
     Engine engine;
     engine.SetScreenSize(window->DrawableSize());
     RenderSystem render;
-    render.useStillBackdrop = false;  // the still demo scene is measured drawn whole
     engine.AddSystem(render);
     Scene& scene = engine.GetScene();
     demo::DemoScene demo = demo::BuildDemoScene(scene);

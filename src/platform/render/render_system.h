@@ -52,9 +52,14 @@ class RenderSystem final : public FrameSystem {
     /// What the last frame drew: batches of the visible renderers (over a backdrop: of those
     /// drawn live).
     const RenderQueue& Queue() const { return queue_; }
-    /// Whether the still part of a scene may be kept in a backdrop (a benchmark of the whole
-    /// scene's cost turns it off).
-    bool useStillBackdrop = true;
+    /// Whether the still part of a scene behind a menu may be kept in a backdrop. Off: on the
+    /// software rasteriser, putting the backdrop back (a textured full-screen draw, and depth
+    /// restored where live things touch it) and redrawing it whenever a wreck or a thrown car
+    /// settles cost more than drawing the flat-shaded scene whole (720x1280, two raster
+    /// threads: revive 10.2-10.7 ms median drawn whole against 13.0-19.5 with the backdrop,
+    /// p99 14 against 26-28, and 12 MB less at the peak). Worth trying where a framebuffer copy
+    /// is cheap.
+    bool useStillBackdrop = false;
     /// Whether the last frame showed a backdrop instead of drawing the still scene.
     bool DrewOverBackdropLastFrame() const { return overBackdrop_; }
 

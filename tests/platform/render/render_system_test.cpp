@@ -467,6 +467,7 @@ TEST_F(RenderSystemTest, AStillSceneShownFromItsBackdropLooksAsDrawnWholeWithNoG
     Renderer& parked = AddBox({-2, 1, 16}, Color::Blue());
     SceneObject& menu = GetScene().CreateObject("Menu");
     menu.AddComponent<SceneDimmer>(0.6f);
+    render.useStillBackdrop = true;
     for (int f = 0; f < 60; ++f) {
         mover.Object().SetPosition({2, 1, 12.0f + static_cast<float>(f) * 0.1f});
         RenderFrame();
