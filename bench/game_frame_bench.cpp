@@ -19,7 +19,6 @@
 // last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
 // screen, 1.5 s after it appears, as <prefix>-<frame>.png.
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,8 +45,10 @@
 #include "platform/ui/ui_system.h"
 #include "player/player_controller.h"
 #include "support/memory_split.h"
+#include "support/process_cpu.h"
 
 using namespace lr;
+using lr::bench::ProcessCpuMs;
 
 namespace {
 
@@ -82,16 +83,6 @@ void SaveFrame(Engine& engine, const std::string& path) {
 }
 
 const char* const kScreenNames[] = {"home", "play", "revive", "game over"};
-
-// User and system time of every thread of the process so far (the rasteriser's included).
-double ProcessCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](timeval t) {
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
 
 }  // namespace
 

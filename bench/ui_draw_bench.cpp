@@ -11,7 +11,6 @@
 // instructions per frame independent of the machine's load. LR_BENCH_SHOTS=<prefix> keeps
 // the last frame of each screen as <prefix>-<screen>.png.
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,21 +29,10 @@
 #include "platform/render/window.h"
 #include "platform/system/paths.h"
 #include "platform/ui/ui_system.h"
+#include "support/process_cpu.h"
 
 using namespace lr;
-
-namespace {
-
-double ProcessCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](timeval t) {
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-}  // namespace
+using lr::bench::ProcessCpuMs;
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
