@@ -19,8 +19,6 @@
 // last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
 // screen, 1.5 s after it appears, as <prefix>-<frame>.png.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,10 +39,10 @@
 #include "platform/render/screen_capture.h"
 #include "platform/render/window.h"
 #include "platform/storage/preference_store.h"
-#include "platform/system/paths.h"
 #include "platform/ui/ui_system.h"
 #include "player/player_controller.h"
 #include "support/memory_split.h"
+#include "support/offscreen_run.h"
 #include "support/process_cpu.h"
 
 using namespace lr;
@@ -102,15 +100,8 @@ int main(int argc, char** argv) {
     double playSeconds = argc > 4 ? std::max(1.0, std::atof(argv[4])) : 12.0;
     options.vsync = false;
     options.highDpi = false;
-    setenv("LP_NUM_THREADS", "2", 0);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-
-    auto dir = std::filesystem::temp_directory_path() /
-               ("lanerush-game-frame-bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    SetDataDirectory((dir / "data").string());
-    SetCacheDirectory((dir / "cache").string());
+    bench::UseOffscreenDefaults();
+    auto dir = bench::UsePrivateDirectories("lanerush-game-frame-bench");
 
     // Built and torn down in the order the game uses: window, engine, systems, scene.
     std::unique_ptr<Window> window = Window::Create(options);

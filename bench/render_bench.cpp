@@ -22,6 +22,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/window.h"
+#include "support/offscreen_run.h"
 #if __has_include("platform/ui/ui_system.h")
 #define LR_BENCH_HAS_UI 1
 #include "platform/ui/canvas.h"
@@ -123,8 +124,7 @@ int main(int argc, char** argv) {
     }
     options.vsync = false;
     options.highDpi = false;
-    setenv("LP_NUM_THREADS", "2", 0);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    bench::UseOffscreenDefaults();
     std::unique_ptr<Window> window = Window::Create(options);
     if (!window) return 1;
 

@@ -11,8 +11,6 @@
 // instructions per frame independent of the machine's load. LR_BENCH_SHOTS=<prefix> keeps
 // the last frame of each screen as <prefix>-<screen>.png.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +25,8 @@
 #include "platform/render/gl.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/window.h"
-#include "platform/system/paths.h"
 #include "platform/ui/ui_system.h"
+#include "support/offscreen_run.h"
 #include "support/process_cpu.h"
 
 using namespace lr;
@@ -45,13 +43,8 @@ int main(int argc, char** argv) {
     }
     options.vsync = false;
     options.highDpi = false;
-    setenv("LP_NUM_THREADS", "2", 0);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    auto dir = std::filesystem::temp_directory_path() /
-               ("lanerush-ui-draw-bench-" + std::to_string(getpid()));
-    SetDataDirectory((dir / "data").string());
-    SetCacheDirectory((dir / "cache").string());
+    bench::UseOffscreenDefaults();
+    auto dir = bench::UsePrivateDirectories("lanerush-ui-draw-bench");
 
     std::unique_ptr<Window> window = Window::Create(options);
     if (!window) return 1;
