@@ -14,9 +14,7 @@
 // first second, and the five longest frame loops; the time to the first frame on screen and the
 // peak resident memory, split at its highest point into anonymous memory and mapped files (the
 // rasteriser's code among them).
-// LR_BENCH_BACKDROP=1 keeps the still scene behind a menu in a backdrop (the game draws it
-// whole in every frame: on this rasteriser that is faster). LR_BENCH_PNG=<file> keeps the
-// last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
+// LR_BENCH_PNG=<file> keeps the last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
 // screen, 1.5 s after it appears, as <prefix>-<frame>.png.
 
 #include <algorithm>
@@ -112,7 +110,6 @@ int main(int argc, char** argv) {
     PhysicsSystem physics;
     UiSystem ui;
     RenderSystem render;
-    render.useStillBackdrop = std::getenv("LR_BENCH_BACKDROP") != nullptr;
     ScreenCapture capture;
     engine->AddSystem(physics);
     engine->AddSystem(ui);

@@ -284,9 +284,9 @@ void GlRenderer::DrawShadows(const RenderQueue& queue) {
 
 void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& settings,
                            const RenderQueue& queue, const std::vector<DynamicBatch>& dynamic,
-                           size_t dynamicCount, bool overBackdrop) {
+                           size_t dynamicCount) {
     // The sky skips what lies below the horizon: the clear colour stands in for it.
-    if (!overBackdrop) Clear(settings.skyHorizonColor * brightness_);
+    Clear(settings.skyHorizonColor * brightness_);
 
     const auto& instances = queue.Instances();
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -296,7 +296,7 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
                      static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
                      instances.data(), GL_STREAM_DRAW);
 
-    if (!overBackdrop) DrawSky(view, settings);
+    DrawSky(view, settings);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -35,12 +35,9 @@ class GlRenderer {
     void Clear(Color color);
     /// Draws everything of one camera (clearing first): the sky, opaque batches over it, blob
     /// shadows, blended batches, then the first `dynamicCount` entries of `dynamic`
-    /// (batches without vertices are skipped). `overBackdrop`: the framebuffer already holds
-    /// the still part of the scene with its sky and depth, so it is neither cleared nor given
-    /// a sky.
+    /// (batches without vertices are skipped).
     void DrawScene(const RenderView& view, const RenderSettings& settings, const RenderQueue& queue,
-                   const std::vector<DynamicBatch>& dynamic, size_t dynamicCount,
-                   bool overBackdrop = false);
+                   const std::vector<DynamicBatch>& dynamic, size_t dynamicCount);
     /// Scales the colour of everything DrawScene draws (1 = as lit, 0 = black): a dimmed world
     /// behind a menu panel at no extra fill. Kept until changed.
     void SetSceneBrightness(float brightness) { brightness_ = Clamp01(brightness); }
