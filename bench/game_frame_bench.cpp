@@ -11,8 +11,10 @@
 // waits until the frame before is drawn, as in the game: the time from one frame to the next);
 // the frame loop alone; the CPU time of all threads per frame (steadier than wall time on a
 // shared machine; also per screen); the draw calls per frame; every frame over 33 ms after the
-// first second, and the five longest frame loops; the time to the first frame on screen and the
-// peak resident memory, split at its highest point into anonymous memory and mapped files (the
+// first second, and the five longest frame loops, each split into the engine's phases (the
+// render phase into the 3D scene and the UI over it) beside the frame-loop thread's own CPU
+// time, which tells work from waiting for the rasteriser; the time to the first frame on screen and
+// the peak resident memory, split at its highest point into anonymous memory and mapped files (the
 // rasteriser's code among them).
 // LR_BENCH_PNG=<file> keeps the last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
 // screen, 1.5 s after it appears, as <prefix>-<frame>.png.
@@ -33,6 +35,7 @@
 #include "platform/audio/sdl_mixer_device.h"
 #include "platform/image/png.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/overlay_drawer.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/window.h"
@@ -80,6 +83,32 @@ void SaveFrame(Engine& engine, const std::string& path) {
 
 const char* const kScreenNames[] = {"home", "play", "revive", "game over"};
 
+/// The first overlay: marks the moment the 3D scene (and the crash capture's read-back) is done
+/// and the UI is drawn over it, to tell the two apart in a slow frame.
+class OverlayMark final : public OverlayDrawer {
+  public:
+    void DrawOverlay(Engine&, int, int) override { at = Clock::now(); }
+    Clock::time_point at;
+};
+
+/// Where one frame loop's time went, in milliseconds.
+struct LoopSplit {
+    Engine::PhaseTimes phases{};
+    double startS = 0, endS = 0;  ///< the loop on the monotonic clock, in seconds
+    double scene = 0;  ///< of the render phase: up to the UI (effects, the 3D scene, read-back)
+    double cpu = 0;    ///< CPU time of the frame-loop thread: the rest was waiting or preempted
+};
+
+void PrintSplit(const LoopSplit& s) {
+    using P = Engine::Phase;
+    auto at = [&](P p) { return s.phases[static_cast<size_t>(p)]; };
+    std::printf(
+        "input %.1f, physics %.1f, starts %.1f, updates %.1f, routines %.1f, 3D %.1f, UI %.1f, "
+        "end %.1f, cleanup %.1f; on the CPU %.1f",
+        at(P::Input), at(P::Physics), at(P::FirstFrame), at(P::EveryFrame), at(P::Routines),
+        s.scene, at(P::Render) - s.scene, at(P::EndOfFrame), at(P::Cleanup), s.cpu);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +142,8 @@ int main(int argc, char** argv) {
     ScreenCapture capture;
     engine->AddSystem(physics);
     engine->AddSystem(ui);
+    OverlayMark sceneDrawn;
+    render.AddOverlay(sceneDrawn);
     ui.UseRenderSystem(render);
     engine->AddSystem(render);
     engine->AddSystem(capture);
@@ -132,6 +163,7 @@ int main(int argc, char** argv) {
         int frame;
         double ms;
         int screen;
+        LoopSplit split;
     };
     std::vector<Spike> spikes, longestLoops;
     double drawCalls = 0, firstFrameMs = 0;
@@ -155,10 +187,11 @@ int main(int argc, char** argv) {
             PlayerController::Instance->TakeDamage(1e9f);
         }
         autopilot.BeforeFrame(engine->GetInput());
-        double cpuBefore = ProcessCpuMs();
+        double cpuBefore = ProcessCpuMs(), threadCpuBefore = bench::ThreadCpuMs();
         auto start = Clock::now();
         engine->Frame(dt, dt);
         auto looped = Clock::now();
+        double loopCpu = bench::ThreadCpuMs() - threadCpuBefore;
         window->SwapBuffers();
         auto end = Clock::now();
         if (f == 0) {
@@ -185,8 +218,17 @@ int main(int argc, char** argv) {
             shotTaken = true;
             SaveFrame(*engine, std::string(shots) + "-" + std::to_string(f) + ".png");
         }
-        if (ms > 33.0 && f >= 60) spikes.push_back({f, ms, screen});
-        if (f >= 60) longestLoops.push_back({f, Ms(start, looped), screen});
+        LoopSplit split;
+        split.phases = engine->LastFramePhaseMs();
+        split.cpu = loopCpu;
+        split.startS = std::chrono::duration<double>(start.time_since_epoch()).count();
+        split.endS = std::chrono::duration<double>(looped.time_since_epoch()).count();
+        split.scene = split.phases[static_cast<size_t>(Engine::Phase::Render)] -
+                      Ms(sceneDrawn.at, looped) +
+                      split.phases[static_cast<size_t>(Engine::Phase::EndOfFrame)] +
+                      split.phases[static_cast<size_t>(Engine::Phase::Cleanup)];
+        if (ms > 33.0 && f >= 60) spikes.push_back({f, ms, screen, split});
+        if (f >= 60) longestLoops.push_back({f, Ms(start, looped), screen, split});
     }
 
     double cpuPerFrame = (ProcessCpuMs() - cpuAtStart) / frames;
@@ -200,9 +242,9 @@ int main(int argc, char** argv) {
         Quantiles q = Of(byScreen[s]), ql = Of(loopByScreen[s]);
         std::printf(
             "  %-17s median %6.2f ms  p99 %6.2f ms  max %6.2f ms (%zu frames; loop "
-            "alone median %.2f ms, CPU %.2f ms, %.1f draws)\n",
+            "alone median %.2f p99 %.2f ms, CPU %.2f ms, %.1f draws)\n",
             (std::string(kScreenNames[s]) + ":").c_str(), q.p50, q.p99, q.max, byScreen[s].size(),
-            ql.p50, cpuByScreen[s] / std::max<size_t>(byScreen[s].size(), 1),
+            ql.p50, ql.p99, cpuByScreen[s] / std::max<size_t>(byScreen[s].size(), 1),
             drawsByScreen[s] / std::max<size_t>(byScreen[s].size(), 1));
     }
     std::printf("  frame loop alone:  median %6.2f ms  p99 %6.2f ms  max %6.2f ms\n", l.p50, l.p99,
@@ -231,6 +273,17 @@ int main(int argc, char** argv) {
         std::printf("%s#%d %.0f ms (%s)", i ? ", " : " ", longestLoops[i].frame, longestLoops[i].ms,
                     kScreenNames[longestLoops[i].screen]);
     std::printf("\n");
+    // LR_BENCH_LOOPS=n lists the n longest with their times on the monotonic clock, to be
+    // matched with a profile recorded on that clock (perf record -k CLOCK_MONOTONIC).
+    const char* listed = std::getenv("LR_BENCH_LOOPS");
+    size_t listedLoops = listed ? static_cast<size_t>(std::max(0, std::atoi(listed))) : 5;
+    for (size_t i = 0; i < longestLoops.size() && i < listedLoops; ++i) {
+        const Spike& s = longestLoops[i];
+        std::printf("    #%d %.1f ms (%s): ", s.frame, s.ms, kScreenNames[s.screen]);
+        PrintSplit(s.split);
+        if (listed) std::printf(" [%.6f %.6f]", s.split.startS, s.split.endS);
+        std::printf("\n");
+    }
 
     if (const char* path = std::getenv("LR_BENCH_PNG")) SaveFrame(*engine, path);
 

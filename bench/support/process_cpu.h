@@ -3,6 +3,7 @@
 // work inside the swap, so wall time alone hides what a frame costs.
 
 #include <sys/resource.h>
+#include <time.h>
 
 namespace lr::bench {
 
@@ -14,6 +15,14 @@ inline double ProcessCpuMs() {
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
     };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+/// CPU time of the calling thread so far, ms: what a frame loop did itself, without the time it
+/// waited for the rasteriser or stood preempted by other work on the machine.
+inline double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 }  // namespace lr::bench

@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/engine_statics.h"
 #include "platform/system/log.h"
@@ -72,6 +73,31 @@ void Engine::RemoveSystem(FrameSystem& system) {
     std::erase(systems_, &system);
 }
 
+namespace {
+
+/// Times the phases of one frame: each Enter ends the phase before.
+class PhaseClock {
+  public:
+    PhaseClock(Engine::Phase& phase, Engine::PhaseTimes& times) : phase_(phase), times_(times) {
+        times_.fill(0);
+    }
+    void Enter(Engine::Phase next) {
+        auto now = std::chrono::steady_clock::now();
+        if (phase_ != Engine::Phase::Idle)
+            times_[static_cast<size_t>(phase_)] =
+                std::chrono::duration<double, std::milli>(now - since_).count();
+        since_ = now;
+        phase_ = next;
+    }
+
+  private:
+    Engine::Phase& phase_;
+    Engine::PhaseTimes& times_;
+    std::chrono::steady_clock::time_point since_;
+};
+
+}  // namespace
+
 void Engine::Frame(float dt, float realDt) {
     if (realDt < 0) realDt = dt;
     if (paused_) dt = 0;
@@ -82,11 +108,12 @@ void Engine::Frame(float dt, float realDt) {
     ++time_.frameCount;
     Scene& scene = *scene_;
 
-    phase_ = Phase::Input;
+    PhaseClock clock(phase_, phaseMs_);
+    clock.Enter(Phase::Input);
     input_.BeginFrame();
     for (auto* s : systems_) s->OnInput(*this);
 
-    phase_ = Phase::Physics;
+    clock.Enter(Phase::Physics);
     physicsAccumulator_ += dt;
     int steps = 0;
     const double step = time_.fixedDeltaTime;
@@ -100,26 +127,26 @@ void Engine::Frame(float dt, float realDt) {
     // A long frame drops the steps it could not take instead of spiralling.
     if (steps == maxSteps_) physicsAccumulator_ = std::min(physicsAccumulator_, step);
 
-    phase_ = Phase::FirstFrame;
+    clock.Enter(Phase::FirstFrame);
     scene.RunStarts();
 
-    phase_ = Phase::EveryFrame;
+    clock.Enter(Phase::EveryFrame);
     scene.RunUpdates();
 
-    phase_ = Phase::Routines;
+    clock.Enter(Phase::Routines);
     scene.Routines().ResumeFrameWaits();
 
-    phase_ = Phase::Render;
+    clock.Enter(Phase::Render);
     for (auto* s : systems_) s->OnRender(*this);
 
-    phase_ = Phase::EndOfFrame;
+    clock.Enter(Phase::EndOfFrame);
     scene.Routines().ResumeEndOfFrame();
     for (auto* s : systems_) s->OnEndOfFrame(*this);
 
-    phase_ = Phase::Cleanup;
+    clock.Enter(Phase::Cleanup);
     scene.FlushDestroyed();
     if (std::optional<std::string> name = TakeDueLoad()) LoadSceneNow(*name);
-    phase_ = Phase::Idle;
+    clock.Enter(Phase::Idle);
 }
 
 }  // namespace lr

@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop: one call of Frame() runs every phase of one frame, in a fixed order.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,6 +117,10 @@ class Engine {
         Cleanup
     };
     Phase CurrentPhase() const { return phase_; }
+    /// Wall-clock milliseconds each phase of the last frame took, indexed by Phase (Idle stays
+    /// 0). Benchmarks read it to tell which part of a slow frame was slow.
+    using PhaseTimes = std::array<double, static_cast<size_t>(Phase::Cleanup) + 1>;
+    const PhaseTimes& LastFramePhaseMs() const { return phaseMs_; }
 
   private:
     /// The pending load to run at this frame's end, if one has come due; clears the others.
@@ -139,6 +144,7 @@ class Engine {
     Vec2 screenSize_{720, 1280};
     bool quitRequested_ = false;
     Phase phase_ = Phase::Idle;
+    PhaseTimes phaseMs_{};
 };
 
 }  // namespace lr

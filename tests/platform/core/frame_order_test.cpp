@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -73,6 +75,27 @@ TEST(FrameOrder, FirstFrameCallsPrecedeUpdates) {
     ASSERT_GE(gOrder.size(), 2u);
     EXPECT_EQ(gOrder[0], "start");
     EXPECT_EQ(gOrder[1], "update");
+}
+
+// Each phase's time lands in its own slot: a system that stalls the render phase shows there,
+// and the phases it did not touch stay near zero.
+TEST(FrameOrder, PhaseTimesNameThePhaseThatTookTheTime) {
+    struct SlowRender : FrameSystem {
+        void OnRender(Engine&) override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    } slow;
+    Engine engine;
+    engine.AddSystem(slow);
+    engine.Frame(1 / 60.f);
+    using P = Engine::Phase;
+    const Engine::PhaseTimes& ms = engine.LastFramePhaseMs();
+    EXPECT_GE(ms[static_cast<size_t>(P::Render)], 19.0);
+    EXPECT_EQ(ms[static_cast<size_t>(P::Idle)], 0.0);
+    for (P other : {P::Input, P::Physics, P::FirstFrame, P::EveryFrame, P::Routines, P::EndOfFrame,
+                    P::Cleanup})
+        EXPECT_LT(ms[static_cast<size_t>(other)], ms[static_cast<size_t>(P::Render)]);
+    EXPECT_EQ(engine.CurrentPhase(), P::Idle);
 }
 
 }  // namespace
