@@ -206,6 +206,7 @@ void Builder::Menu() {
     frameImage.sprite =
         kit_.Picture("photo frame", 128, 128, [] { return PaintPhotoFrame(128, 12, 14, 24); });
     frameImage.sliceBorder = {40, 40, 40, 40};
+    frameImage.fillCenter = false;  // the frame's inside is clear: the picture shows there
 
     ButtonParts play = kit_.Button(panel, "PlayBtn", kCentre, {0, 10}, {400, 150}, kGreen, 75,
                                    Click(menu_, &MenuController::PlayBtn));

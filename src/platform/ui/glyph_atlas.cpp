@@ -9,7 +9,6 @@ namespace lr {
 namespace {
 
 constexpr int kPadding = 1;
-constexpr int kWhiteBlock = 4;
 
 uint64_t Key(int fontId, int glyph, int pixelSize, int outline, int shadowX, int shadowY) {
     return (static_cast<uint64_t>(fontId & 0xff) << 56) |
@@ -80,12 +79,9 @@ GlyphAtlas::GlyphAtlas(int size) : size_(std::clamp(size, 64, kMaxSize)) {
 
 void GlyphAtlas::Reset() {
     pixels_.assign(size_t(size_) * size_t(size_) * kChannels, 0);
-    for (int y = 0; y < kWhiteBlock; ++y)
-        std::memset(pixels_.data() + size_t(y) * size_t(size_) * kChannels, 255,
-                    kWhiteBlock * kChannels);
     shelves_.clear();
     glyphs_.clear();
-    nextY_ = kWhiteBlock + kPadding;
+    nextY_ = kPadding;
     ++generation_;
     dirtyFirst_ = 0;
     dirtyEnd_ = size_;

@@ -1,6 +1,5 @@
 #pragma once
-// One texture's worth of rasterised glyphs (fill, outline and shadow coverage) plus a white
-// block for solid fills.
+// One texture's worth of rasterised glyphs (fill, outline and shadow coverage).
 
 #include <cstdint>
 #include <unordered_map>
@@ -31,7 +30,8 @@ class GlyphAtlas {
   public:
     /// Largest atlas side Grow() goes to.
     static constexpr int kMaxSize = 4096;
-    /// Bytes per texel: fill, outline and shadow coverage, and a fourth (white block only).
+    /// Bytes per texel: fill, outline and shadow coverage, and a fourth left clear (four-byte
+    /// texels upload without repacking).
     static constexpr int kChannels = 4;
     /// Largest shadow offset kept, in pixels either way.
     static constexpr int kMaxShadow = 64;
@@ -43,8 +43,6 @@ class GlyphAtlas {
     int Size() const { return size_; }
     /// Coverage bytes, Size() x Size() texels of kChannels, rows top to bottom.
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
-    /// Texture coordinate of a fully covered texel (for solid quads).
-    Vec2 WhiteUv() const { return {2.0f / size_, 2.0f / size_}; }
 
     /// The glyph of `font` (identified by `fontId`) at `pixelSize`, dilated by `outline` pixels
     /// when non-zero, with its shadow `shadowX`, `shadowY` pixels away (both zero: none);
@@ -59,7 +57,7 @@ class GlyphAtlas {
     /// pixels (none is rasterised again), and forgets the others. The GPU copy must be replaced
     /// whole. Returns the number of glyphs kept.
     size_t Compact(int64_t usedSince);
-    /// Forgets every glyph (the white block stays).
+    /// Forgets every glyph.
     void Clear();
     /// Doubles the side (clearing the glyphs); false when already at kMaxSize.
     bool Grow();

@@ -109,8 +109,7 @@ void UiImage::Paint(const UiLayout& layout, UiPaintContext& context) {
 
     context.mesh.SetTexture(tex ? sprite : TextureRef());
     if (!tex) {
-        Vec2 w = context.whiteUv;
-        AddFilledPolygon(context.mesh, UiPolygon::Quad(r.min, r.max, w, w), regions, regionCount,
+        AddFilledPolygon(context.mesh, UiPolygon::Quad(r.min, r.max, {}, {}), regions, regionCount,
                          style);
         return;
     }
@@ -142,6 +141,7 @@ void UiImage::Paint(const UiLayout& layout, UiPaintContext& context) {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            if (i == 1 && j == 1 && !fillCenter) continue;
             UiPolygon q = UiPolygon::Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]},
                                           {us[i], vs[j + 1]}, {us[i + 1], vs[j]});
             AddFilledPolygon(context.mesh, q, regions, regionCount, style);

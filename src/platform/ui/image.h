@@ -53,6 +53,9 @@ class UiImage final : public ComponentOf<UiImage, UiGraphic> {
     UiEdges sliceBorder;
     /// Canvas units per sprite pixel for the nine-slice edges.
     float borderScale = 1;
+    /// Draws the centre slice of a nine-sliced sprite; off for a frame whose centre is clear,
+    /// which would cost a blended pixel over everything inside it and show nothing.
+    bool fillCenter = true;
     /// Corner radius in canvas units (0 = square corners); limited to half the shorter side.
     float cornerRadius = 0;
     /// Fits the sprite inside the rectangle keeping its aspect (simple, not sliced, sprites).

@@ -183,7 +183,7 @@ void UiInputField::Paint(const UiLayout& layout, UiPaintContext& context) {
         a = round(a), b = round(b), c = round(c), d = round(d);
     }
     context.mesh.SetTexture(TextureRef());
-    context.mesh.AddScreenQuad(a, b, c, d, context.whiteUv, context.whiteUv,
+    context.mesh.AddScreenQuad(a, b, c, d, {}, {},
                                caretColor.WithAlpha(caretColor.a * layout.alpha));
 }
 

@@ -92,7 +92,6 @@ void TextPainter::Emit(UiMesh& mesh, const PreparedText& text, const TextStyle& 
     if (!text.layout) return;
     const float textAlpha = style.color.a * alpha;
     if (textAlpha <= 0) return;
-    mesh.SetTexture(TextureRef());
     const float pxPerLocal = 1.0f / text.localPerPixel;
     GlyphInks ink{style.color.WithAlpha(textAlpha), Color::Clear(), Color::Clear()};
     int outlinePx = 0;

@@ -41,20 +41,17 @@ void main() {
 }
 )";
 
-// Coverage textures (the glyph atlas) hold alpha in red. Shapes with a radius get a rounded
-// rectangle mask from its signed distance, smoothed over one pixel.
-constexpr const char* kFragmentShader = R"(#version 300 es
-precision mediump float;
-uniform sampler2D uTexture;
-uniform float uCoverage;
-in highp vec2 vUv;
-in vec4 vColor;
+// A fragment shader whose `colour` statements set the straight-alpha colour `c` from the inputs
+// `declarations` names, followed by the rounded-rectangle mask: shapes with a radius fade out
+// over one pixel at the signed distance from their rounded edge.
+std::string MaskedFragmentShader(const char* declarations, const char* colour) {
+    return std::string("#version 300 es\nprecision mediump float;\n") + declarations + R"(
 in highp vec4 vShape;
 in highp float vRadius;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    vec4 c = (uCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t) * vColor;
+)" + colour +
+           R"(
     if (vRadius > 0.0) {
         highp vec2 q = abs(vShape.xy) - (vShape.zw - vec2(vRadius));
         highp float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vRadius;
@@ -63,6 +60,25 @@ void main() {
     fragColor = c;
 }
 )";
+}
+
+// Plain shapes: the vertex colour, no texture. On a software rasteriser the texture fetch is
+// most of what a UI pixel costs, so shapes have a program without one.
+std::string ShapeFragmentShader() {
+    return MaskedFragmentShader("in vec4 vColor;\n", "    vec4 c = vColor;");
+}
+
+// Pictures (straight alpha), and plain text from the glyph atlas, which holds its fill
+// coverage in red.
+std::string TexturedFragmentShader() {
+    return MaskedFragmentShader(R"(uniform sampler2D uTexture;
+uniform float uCoverage;
+in highp vec2 vUv;
+in vec4 vColor;
+)",
+                                R"(    vec4 t = texture(uTexture, vUv);
+    vec4 c = (uCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t) * vColor;)");
+}
 
 // Glyphs with an outline or a shadow: the atlas holds fill, outline and shadow coverage in red,
 // green and blue. The three are composed, each with its own colour, and handed to the blend in
@@ -98,9 +114,11 @@ std::unique_ptr<UiGlRenderer> UiGlRenderer::Create() {
 }
 
 bool UiGlRenderer::Init() {
-    if (!program_.Build("UI", kVertexShader, kFragmentShader) ||
+    if (!shapeProgram_.Build("UI shapes", kVertexShader, ShapeFragmentShader().c_str()) ||
+        !program_.Build("UI", kVertexShader, TexturedFragmentShader().c_str()) ||
         !glyphProgram_.Build("UI glyphs", kVertexShader, kGlyphFragmentShader))
         return false;
+    shapeScreenUniform_ = shapeProgram_.Uniform("uScreen");
     screenUniform_ = program_.Uniform("uScreen");
     textureUniform_ = program_.Uniform("uTexture");
     coverageUniform_ = program_.Uniform("uCoverage");
@@ -139,6 +157,7 @@ bool UiGlRenderer::Init() {
 
 UiGlRenderer::~UiGlRenderer() {
     if (abandoned_ || SDL_GL_GetCurrentContext() != context_) {
+        shapeProgram_.Forget();
         program_.Forget();
         glyphProgram_.Forget();
         return;
@@ -226,6 +245,8 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    shapeProgram_.Use();
+    glUniform2f(shapeScreenUniform_, w, h);
     glyphProgram_.Use();
     glUniform2f(glyphScreenUniform_, w, h);
     glUniform1i(glyphTextureUniform_, 0);
@@ -239,17 +260,24 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
                  static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(UiVertex)),
                  mesh.Vertices().data(), GL_STREAM_DRAW);
     int calls = 0;
-    bool glyphs = false;
+    const GlProgram* used = &program_;
     for (const UiBatch& batch : mesh.Batches()) {
         if (batch.count == 0) continue;
-        if (batch.composedGlyphs != glyphs) {
-            glyphs = batch.composedGlyphs;
-            (glyphs ? glyphProgram_ : program_).Use();
+        const bool picture = batch.fill == UiFill::Picture;
+        // Pictures are checked when painted; one whose pixels went since has nothing to show.
+        if (picture && !(batch.texture && batch.texture->HasPixels())) continue;
+        const GlProgram* program = &program_;
+        if (batch.fill == UiFill::Flat) program = &shapeProgram_;
+        if (batch.fill == UiFill::Composed) program = &glyphProgram_;
+        if (program != used) {
+            used = program;
+            program->Use();
         }
-        bool coverage = !batch.texture || !batch.texture->HasPixels();
-        GLuint name = coverage ? atlasTextures_[atlasCurrent_] : TextureName(batch.texture);
-        glBindTexture(GL_TEXTURE_2D, name);
-        if (!glyphs) glUniform1f(coverageUniform_, coverage ? 1.0f : 0.0f);
+        if (batch.fill != UiFill::Flat) {
+            GLuint name = picture ? TextureName(batch.texture) : atlasTextures_[atlasCurrent_];
+            glBindTexture(GL_TEXTURE_2D, name);
+        }
+        if (program == &program_) glUniform1f(coverageUniform_, picture ? 0.0f : 1.0f);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
                      static_cast<GLsizei>(batch.count));
         ++calls;

@@ -1,7 +1,7 @@
 #pragma once
-// Draws the UI's triangles with GL ES 3: a program for shapes, pictures and plain text and one
-// for glyphs with an outline or a shadow, one vertex buffer, the glyph atlas and the sprite
-// textures.
+// Draws the UI's triangles with GL ES 3: a program for plain shapes (no texture), one for
+// pictures and plain text and one for glyphs with an outline or a shadow, one vertex buffer, the
+// glyph atlas and the sprite textures.
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +19,7 @@ namespace lr {
 /// Version() changes; their GL copies are deleted once the texture itself is gone.
 class UiGlRenderer {
   public:
-    /// Builds the program and buffers on the current context; nullptr (one log line) when the
+    /// Builds the programs and buffers on the current context; nullptr (one log line) when the
     /// shaders do not build.
     static std::unique_ptr<UiGlRenderer> Create();
     ~UiGlRenderer();
@@ -50,7 +50,9 @@ class UiGlRenderer {
 
     void* context_ = nullptr;
     bool abandoned_ = false;
-    GlProgram program_;
+    GlProgram shapeProgram_;  // plain colour, no texture
+    GLint shapeScreenUniform_ = -1;
+    GlProgram program_;  // pictures and plain text
     GLint screenUniform_ = -1, textureUniform_ = -1, coverageUniform_ = -1;
     GlProgram glyphProgram_;  // glyphs with an outline or a shadow
     GLint glyphScreenUniform_ = -1, glyphTextureUniform_ = -1;

@@ -21,8 +21,6 @@ struct UiPaintContext {
     UiMesh& mesh;
     /// Lays out and emits text; nullptr when no font is available (text is skipped).
     TextPainter* text = nullptr;
-    /// Texture coordinate of a white texel in the glyph atlas (solid fills).
-    Vec2 whiteUv{0, 0};
     /// Real seconds since the engine started (caret blinking).
     double realTime = 0;
     /// The engine's frame count (marks per-frame state such as button tints).

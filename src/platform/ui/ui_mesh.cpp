@@ -1,6 +1,7 @@
 #include "platform/ui/ui_mesh.h"
 
 #include <cmath>
+#include <utility>
 
 namespace lr {
 
@@ -70,11 +71,13 @@ void UiMesh::Clear() {
     vertices_.clear();
     batches_.clear();
     current_.reset();
+    fill_ = UiFill::Flat;
     clipped_ = false;
 }
 
 void UiMesh::SetTexture(const TextureRef& texture) {
     current_ = texture;
+    fill_ = texture ? UiFill::Picture : UiFill::Flat;
 }
 
 void UiMesh::SetClip(const Rect* clip) {
@@ -102,9 +105,8 @@ void UiMesh::AddVertices(UiVertex* v, int n) {
 }
 
 void UiMesh::Push(const UiVertex& v) {
-    if (batches_.empty() || batches_.back().texture != current_ ||
-        batches_.back().composedGlyphs != composed_)
-        batches_.push_back({current_, vertices_.size(), 0, composed_});
+    if (batches_.empty() || batches_.back().texture != current_ || batches_.back().fill != fill_)
+        batches_.push_back({current_, vertices_.size(), 0, fill_});
     vertices_.push_back(v);
     ++batches_.back().count;
 }
@@ -173,9 +175,12 @@ void UiMesh::AddGlyphQuad(const UiGlyphQuad& q) {
     UiVertex quad[UiPolygon::kCapacity + 8] = {
         at(q.corners[0], q.uv0), at(q.corners[1], {q.uv1.x, q.uv0.y}), at(q.corners[2], q.uv1),
         at(q.corners[3], {q.uv0.x, q.uv1.y})};
-    composed_ = v.outlineColor[3] > 0 || v.shadowColor[3] > 0;
+    TextureRef texture = std::exchange(current_, TextureRef());
+    UiFill fill = std::exchange(
+        fill_, v.outlineColor[3] > 0 || v.shadowColor[3] > 0 ? UiFill::Composed : UiFill::Coverage);
     AddVertices(quad, 4);
-    composed_ = false;
+    current_ = std::move(texture);
+    fill_ = fill;
 }
 
 double UiMesh::CoveredArea() const {

@@ -1,5 +1,6 @@
 #pragma once
-// The UI's triangles for one frame, built on the CPU and grouped into batches by texture.
+// The UI's triangles for one frame, built on the CPU and grouped into batches by what their
+// pixels are coloured from.
 
 #include <cstdint>
 #include <vector>
@@ -33,13 +34,21 @@ struct UiGlyphQuad {
     Color fill, outline, shadow;
 };
 
-/// A run of triangles drawn with one texture.
+/// What a batch's pixels are coloured from; each is drawn with a program of its own, so a
+/// plain shape never pays for a texture fetch.
+enum class UiFill : uint8_t {
+    Flat,      ///< the vertex colour alone (shapes, the caret)
+    Coverage,  ///< the vertex colour, the glyph atlas's fill coverage as alpha (plain text)
+    Composed,  ///< the glyph atlas's fill, outline and shadow coverage, each with its colour
+    Picture,   ///< a texture's colours times the vertex colour
+};
+
+/// A run of triangles drawn with one program and one texture.
 struct UiBatch {
-    TextureRef texture;  ///< none = the glyph atlas (coverage, with a white block)
+    TextureRef texture;  ///< the picture drawn (Picture batches only)
     size_t first = 0;    ///< first vertex
     size_t count = 0;    ///< vertex count (three per triangle)
-    /// Glyph quads whose outline and shadow colours are used (drawn with their own program).
-    bool composedGlyphs = false;
+    UiFill fill = UiFill::Flat;
 };
 
 /// A point of a polygon in an element's local units, with its texture coordinate.
@@ -74,14 +83,16 @@ struct UiShapeStyle {
 class UiMesh {
   public:
     void Clear();
-    /// Triangles added from now on use `texture` (none = the glyph atlas).
+    /// Triangles added from now on show `texture` (none = plain colour, no texture at all).
     void SetTexture(const TextureRef& texture);
     /// Adds a triangle fan over the polygon (convex, two or fewer points add nothing).
     void AddPolygon(const UiPolygon& polygon, const UiShapeStyle& style);
-    /// Adds a screen-space quad (x right, y down) with atlas or texture coordinates.
+    /// Adds a screen-space quad (x right, y down) with atlas or texture coordinates (unused
+    /// when plain).
     void AddScreenQuad(Vec2 p00, Vec2 p10, Vec2 p11, Vec2 p01, Vec2 uv0, Vec2 uv1, Color color);
-    /// Adds a glyph quad (nothing when all three colours are clear). Quads with an outline or
-    /// a shadow go into batches of their own.
+    /// Adds a glyph quad on the glyph atlas (nothing when all three colours are clear), whatever
+    /// SetTexture chose, which stays chosen for the triangles after it. Quads with an outline
+    /// or a shadow go into batches of their own.
     void AddGlyphQuad(const UiGlyphQuad& quad);
     /// Cuts everything added from now on to `clip` (screen pixels); nullptr = no cut.
     void SetClip(const Rect* clip);
@@ -99,7 +110,7 @@ class UiMesh {
     std::vector<UiVertex> vertices_;
     std::vector<UiBatch> batches_;
     TextureRef current_;
-    bool composed_ = false;
+    UiFill fill_ = UiFill::Flat;
     Rect clip_;
     bool clipped_ = false;
 };

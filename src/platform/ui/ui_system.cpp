@@ -230,7 +230,6 @@ void UiSystem::BuildMesh(Engine& engine, Vec2 screen) {
     const int64_t frame = engine.Time().frameCount;
     UiPaintContext ctx{mesh_};
     ctx.text = text_.HasFont() ? &text_ : nullptr;
-    ctx.whiteUv = text_.Atlas().WhiteUv();
     ctx.realTime = engine.Time().realTime;
     ctx.frame = frame;
     RefreshButtonLooks(scene, frame);
@@ -246,7 +245,6 @@ void UiSystem::BuildMesh(Engine& engine, Vec2 screen) {
     text_.Atlas().SetFrame(frame);
     for (int attempt = 0; attempt < 5; ++attempt) {
         mesh_.Clear();
-        ctx.whiteUv = text_.Atlas().WhiteUv();
         if (camera && ctx.text)
             for (Text3D* label : labels) label->Paint(*camera, screen, mesh_, text_);
         for (Canvas* canvas : SortedCanvases(scene)) {

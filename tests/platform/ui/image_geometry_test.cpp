@@ -28,7 +28,6 @@ struct Painted {
 Painted Paint(UiGraphic& g, UiLayout layout = Layout()) {
     Painted p;
     UiPaintContext ctx{p.mesh};
-    ctx.whiteUv = {0.001f, 0.001f};
     g.Paint(layout, ctx);
     p.area = p.mesh.CoveredArea();
     for (const UiVertex& v : p.mesh.Vertices()) {
@@ -121,6 +120,13 @@ TEST(ImageShape, SlicedSpritesKeepCornersAndRoundedCornersCarryTheirMask) {
             cornerFound = true;
         }
     EXPECT_TRUE(cornerFound);
+
+    // A frame with a clear centre leaves the centre slice out.
+    image.fillCenter = false;
+    p = Paint(image);
+    EXPECT_EQ(p.mesh.TriangleCount(), 16u);
+    EXPECT_NEAR(p.area, 20000 - 168 * 84, 0.5);
+    image.fillCenter = true;
 
     // Half-filled and sliced: the clip runs through the slices.
     image.fillMethod = FillMethod::Horizontal;

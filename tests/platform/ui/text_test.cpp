@@ -28,7 +28,7 @@ struct Quad {
 std::vector<Quad> GlyphQuads(const UiMesh& mesh) {
     std::vector<Quad> quads;
     for (const UiBatch& b : mesh.Batches()) {
-        if (b.texture) continue;
+        if (b.fill != UiFill::Coverage && b.fill != UiFill::Composed) continue;
         for (size_t i = b.first; i + 6 <= b.first + b.count; i += 6) {
             const UiVertex& a = mesh.Vertices()[i];
             const UiVertex& c = mesh.Vertices()[i + 2];

@@ -218,18 +218,49 @@ TEST_F(UiRenderTest, PictureShowsItsTextureAndBatchesFollowTextureRuns) {
     ExpectColor(PixelAt(frame, at(0.75f, 0.25f)), {0, 1, 0});
     ExpectColor(PixelAt(frame, at(0.25f, 0.75f)), {0, 0, 1});
     ExpectColor(PixelAt(frame, at(0.75f, 0.75f)), {1, 1, 0});
-    // Background (atlas), picture (texture): two runs.
+    // Background (plain), picture (texture): two runs.
     EXPECT_EQ(ui.DrawCallsLastFrame(), 2);
 
-    // Plain images and text over the picture share one more run, however many there are.
+    // Plain images over the picture share one more run, however many there are.
     for (int i = 0; i < 5; ++i) {
         SceneObject& chip = MakeRect(*canvas, "Chip", {0.2f * i + 0.1f, 0.1f}, {0, 0}, {40, 40});
         chip.AddComponent<UiImage>(Color::Blue());
-        chip.AddComponent<UiText>("7", 30, Color::White());
     }
     RenderFrame();
     EXPECT_EQ(ui.DrawCallsLastFrame(), 3);
     EXPECT_GE(render.DrawCallsLastFrame(), 3);
+}
+
+// Shapes draw without a texture and text from the glyph atlas, each with its own program, in
+// the order painted: a box over a label hides it, a label over the box shows.
+TEST_F(UiRenderTest, ShapesAndTextKeepThePaintersOrder) {
+    if (!ui.Text().HasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
+    SceneObject& under = MakeRect(*canvas, "Under", {0.5f, 0.5f}, {0, 0}, {600, 160});
+    under.AddComponent<UiText>("MMMMMM", 110, red).bold = true;
+    SceneObject& box = MakeRect(*canvas, "Box", {0.5f, 0.5f}, {150, 0}, {300, 200});
+    box.AddComponent<UiImage>(blue);
+    SceneObject& over = MakeRect(box, "Over", {0.5f, 0.5f}, {0, 0}, {280, 160});
+    over.AddComponent<UiText>("MMM", 90, white).bold = true;
+    Image frame = RenderFrame();
+    ASSERT_TRUE(frame.IsValid());
+    Rect underRect = under.GetComponent<UiRect>()->ScreenRect();
+    Rect boxRect = box.GetComponent<UiRect>()->ScreenRect();
+    int redLeft = 0, redUnderBox = 0, whiteOnBox = 0;
+    for (int y = int(underRect.min.y); y < int(underRect.max.y); ++y)
+        for (int x = int(underRect.min.x); x < int(underRect.max.x); ++x) {
+            Color c = PixelAt(frame, {float(x), float(y)});
+            bool onBox = boxRect.Contains({x + 0.5f, y + 0.5f});
+            bool isRed = c.r > 0.8f && c.g < 0.2f && c.b < 0.2f;
+            redLeft += isRed && !onBox;
+            redUnderBox += isRed && onBox;
+            whiteOnBox += onBox && c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+        }
+    EXPECT_GT(redLeft, 1000);
+    EXPECT_EQ(redUnderBox, 0) << "the box is drawn over the label before it";
+    EXPECT_GT(whiteOnBox, 1000) << "the label after the box is drawn over it";
+    // Label, box, label: three runs.
+    EXPECT_EQ(ui.DrawCallsLastFrame(), 4);
 }
 
 // A painted picture lets its CPU copy go once it is on the GPU and goes on drawing from there;
@@ -345,9 +376,8 @@ TEST_F(UiRenderTest, DemoScreen) {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     std::printf("UI demo screen written to %s (%d draw calls)\n", path.c_str(),
                 ui.DrawCallsLastFrame());
-    // Every widget above shares the atlas; the three outlined or shadowed labels are drawn with
-    // the glyph program, each between runs of the other widgets.
-    EXPECT_EQ(ui.DrawCallsLastFrame(), 7);
+    // Runs of shapes, plain text and outlined or shadowed text, in the order painted.
+    EXPECT_EQ(ui.DrawCallsLastFrame(), 17);
 }
 
 }  // namespace

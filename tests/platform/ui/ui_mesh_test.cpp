@@ -1,0 +1,84 @@
+// The UI mesh's batches: one per run of the same fill and texture, in the order things were
+// added, so a shape between two glyph runs is drawn between them.
+
+#include "platform/ui/ui_mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace lr {
+namespace {
+
+UiGlyphQuad Glyph(float x, Color outline = Color::Clear()) {
+    UiGlyphQuad q;
+    q.corners[0] = {x, 0};
+    q.corners[1] = {x + 10, 0};
+    q.corners[2] = {x + 10, 10};
+    q.corners[3] = {x, 10};
+    q.uv0 = {0.1f, 0.1f};
+    q.uv1 = {0.2f, 0.2f};
+    q.fill = Color::White();
+    q.outline = outline;
+    q.shadow = Color::Clear();
+    return q;
+}
+
+void Shape(UiMesh& mesh, float x) {
+    UiShapeStyle style;
+    style.color = Color::Blue();
+    mesh.AddPolygon(UiPolygon::Quad({x, 0}, {x + 10, 10}, {0, 0}, {1, 1}), style);
+}
+
+TEST(UiMeshBatches, FollowThePaintersOrderAcrossFillsAndTextures) {
+    UiMesh mesh;
+    auto picture = std::make_shared<Texture>(4, 4);
+    mesh.AddGlyphQuad(Glyph(0));
+    mesh.SetTexture(TextureRef());
+    Shape(mesh, 20);  // a button face between two labels
+    mesh.AddGlyphQuad(Glyph(40));
+    mesh.AddGlyphQuad(Glyph(60, Color::Black()));
+    Shape(mesh, 80);  // the glyph left the shape's fill chosen
+    mesh.SetTexture(picture);
+    Shape(mesh, 100);
+    mesh.AddGlyphQuad(Glyph(120));
+    Shape(mesh, 140);  // back on the picture after the glyph
+    mesh.SetTexture(TextureRef());
+    Shape(mesh, 160);
+    Shape(mesh, 180);
+
+    struct Expected {
+        UiFill fill;
+        bool picture;
+        size_t quads;
+    };
+    const std::vector<Expected> expected = {
+        {UiFill::Coverage, false, 1}, {UiFill::Flat, false, 1},   {UiFill::Coverage, false, 1},
+        {UiFill::Composed, false, 1}, {UiFill::Flat, false, 1},   {UiFill::Picture, true, 1},
+        {UiFill::Coverage, false, 1}, {UiFill::Picture, true, 1}, {UiFill::Flat, false, 2},
+    };
+    const auto& batches = mesh.Batches();
+    ASSERT_EQ(batches.size(), expected.size());
+    size_t next = 0;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(batches[i].fill, expected[i].fill);
+        EXPECT_EQ(batches[i].texture, expected[i].picture ? picture : TextureRef());
+        EXPECT_EQ(batches[i].first, next);
+        EXPECT_EQ(batches[i].count, expected[i].quads * 6);
+        next += batches[i].count;
+    }
+    EXPECT_EQ(next, mesh.Vertices().size());
+    // Left to right in the order added.
+    for (size_t i = 0; i + 6 < mesh.Vertices().size(); i += 6)
+        EXPECT_LT(mesh.Vertices()[i].position.x, mesh.Vertices()[i + 6].position.x);
+
+    mesh.Clear();
+    Shape(mesh, 0);
+    ASSERT_EQ(mesh.Batches().size(), 1u);
+    EXPECT_EQ(mesh.Batches()[0].fill, UiFill::Flat) << "a cleared mesh starts plain";
+}
+
+}  // namespace
+}  // namespace lr
