@@ -152,6 +152,15 @@ bool UiGlRenderer::Init() {
     glBindVertexArray(0);
 
     glGenTextures(2, atlasTextures_);
+    glGenSamplers(1, &nearestSampler_);
+    glGenSamplers(1, &linearSampler_);
+    for (GLuint sampler : {nearestSampler_, linearSampler_}) {
+        GLint filter = sampler == nearestSampler_ ? GL_NEAREST : GL_LINEAR;
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -164,6 +173,8 @@ UiGlRenderer::~UiGlRenderer() {
     }
     for (auto& [key, cached] : textures_) glDeleteTextures(1, &cached.name);
     if (atlasTextures_[0]) glDeleteTextures(2, atlasTextures_);
+    if (nearestSampler_) glDeleteSamplers(1, &nearestSampler_);
+    if (linearSampler_) glDeleteSamplers(1, &linearSampler_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
 }
@@ -221,6 +232,23 @@ GLuint UiGlRenderer::TextureName(const TextureRef& texture) {
     return cached.name;
 }
 
+GLuint UiGlRenderer::SamplerFor(const UiMesh& mesh, const UiBatch& batch) const {
+    // What a texel fetch costs on a software rasteriser depends on the filter: one texel for
+    // nearest, four for bilinear, eight and a level of detail for trilinear. Where the cheaper
+    // filter samples the same values it is used instead of the texture's own.
+    const Texture* picture = batch.fill == UiFill::Picture ? batch.texture.get() : nullptr;
+    if (picture && picture->filter == TextureFilter::Nearest) return 0;
+    const Vec2 texels = picture ? Vec2{float(picture->Width()), float(picture->Height())}
+                                : Vec2{float(atlasSize_), float(atlasSize_)};
+    const UiTexelMapping mapping = MeasureTexelMapping(mesh, batch, texels);
+    // Texel centres on pixel centres: bilinear (and trilinear, which magnifies there) reads
+    // each pixel's one texel.
+    if (mapping.pixelExact) return nearestSampler_;
+    // Not minified: trilinear filtering magnifies, which is bilinear from the top level.
+    if (picture && picture->mipmaps && mapping.largestStep <= 1.001f) return linearSampler_;
+    return 0;
+}
+
 void UiGlRenderer::CollectTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.texture.expired()) {
@@ -261,6 +289,7 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
                  mesh.Vertices().data(), GL_STREAM_DRAW);
     int calls = 0;
     const GlProgram* used = &program_;
+    GLuint boundSampler = 0;
     for (const UiBatch& batch : mesh.Batches()) {
         if (batch.count == 0) continue;
         const bool picture = batch.fill == UiFill::Picture;
@@ -276,6 +305,8 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
         if (batch.fill != UiFill::Flat) {
             GLuint name = picture ? TextureName(batch.texture) : atlasTextures_[atlasCurrent_];
             glBindTexture(GL_TEXTURE_2D, name);
+            GLuint sampler = SamplerFor(mesh, batch);
+            if (sampler != boundSampler) glBindSampler(0, boundSampler = sampler);
         }
         if (program == &program_) glUniform1f(coverageUniform_, picture ? 0.0f : 1.0f);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
@@ -283,6 +314,7 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
         ++calls;
     }
     glBindVertexArray(0);
+    glBindSampler(0, 0);  // the 3D renderer samples with its textures' own filters
     // The pictures were painted on the worker, whose arena would keep their pages.
     if (releasedPixels_) ReturnFreedHeapMemory();
     releasedPixels_ = false;

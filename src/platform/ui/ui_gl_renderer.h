@@ -41,6 +41,9 @@ class UiGlRenderer {
     void UploadAtlas(GlyphAtlas& atlas);
     GLuint TextureName(const TextureRef& texture);
     void CollectTextures();
+    /// The sampler `batch` is drawn with: the cheapest filter that samples what the texture's
+    /// own filter would (0 = the texture's own).
+    GLuint SamplerFor(const UiMesh& mesh, const UiBatch& batch) const;
 
     struct CachedTexture {
         std::weak_ptr<Texture> texture;
@@ -61,6 +64,7 @@ class UiGlRenderer {
     GLuint atlasTextures_[2] = {};
     int atlasTextureSizes_[2] = {};
     int atlasCurrent_ = 0;
+    GLuint nearestSampler_ = 0, linearSampler_ = 0;
     int atlasSize_ = 0;
     uint64_t atlasGeneration_ = 0;
     // Set when a picture's CPU copy was let go this frame (see Draw).

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -181,6 +182,32 @@ void UiMesh::AddGlyphQuad(const UiGlyphQuad& q) {
     AddVertices(quad, 4);
     current_ = std::move(texture);
     fill_ = fill;
+}
+
+UiTexelMapping MeasureTexelMapping(const UiMesh& mesh, const UiBatch& batch, Vec2 texels) {
+    UiTexelMapping m;
+    const std::vector<UiVertex>& v = mesh.Vertices();
+    const size_t end = std::min(batch.first + batch.count, v.size());
+    constexpr float kTolerance = 1e-3f;
+    for (size_t i = batch.first; i + 2 < end; i += 3) {
+        // The triangle's affine map from screen pixels to texels: T = J * P + c.
+        const Vec2 p0 = v[i].position, e1 = v[i + 1].position - p0, e2 = v[i + 2].position - p0;
+        const float det = e1.x * e2.y - e2.x * e1.y;
+        if (std::fabs(det) < 1e-6f) continue;
+        auto texel = [&](const UiVertex& u) { return Vec2{u.uv.x * texels.x, u.uv.y * texels.y}; };
+        const Vec2 t0 = texel(v[i]), t1 = texel(v[i + 1]) - t0, t2 = texel(v[i + 2]) - t0;
+        // Columns of J: texels per pixel along screen x and along screen y.
+        const Vec2 dx{(t1.x * e2.y - t2.x * e1.y) / det, (t1.y * e2.y - t2.y * e1.y) / det};
+        const Vec2 dy{(t2.x * e1.x - t1.x * e2.x) / det, (t2.y * e1.x - t1.y * e2.x) / det};
+        m.largestStep = std::max({m.largestStep, std::hypot(dx.x, dx.y), std::hypot(dy.x, dy.y)});
+        if (!m.pixelExact) continue;
+        const Vec2 c{t0.x - (dx.x * p0.x + dy.x * p0.y), t0.y - (dx.y * p0.x + dy.y * p0.y)};
+        auto whole = [&](float f) { return std::fabs(f - std::round(f)) < kTolerance; };
+        m.pixelExact = std::fabs(dx.x - 1) < kTolerance && std::fabs(dx.y) < kTolerance &&
+                       std::fabs(dy.x) < kTolerance && std::fabs(dy.y - 1) < kTolerance &&
+                       whole(c.x) && whole(c.y);
+    }
+    return m;
 }
 
 double UiMesh::CoveredArea() const {

@@ -51,6 +51,15 @@ struct UiBatch {
     UiFill fill = UiFill::Flat;
 };
 
+/// How a batch's triangles lay a texture of some size over the screen.
+struct UiTexelMapping {
+    /// The largest distance in texels between neighbouring pixels (above 1 = minified).
+    float largestStep = 0;
+    /// Every triangle maps texels one to one onto pixels, axis-aligned, texel centres on pixel
+    /// centres: filtering cannot change what such a batch samples.
+    bool pixelExact = true;
+};
+
 /// A point of a polygon in an element's local units, with its texture coordinate.
 struct UiPoint {
     Vec2 pos;
@@ -114,5 +123,9 @@ class UiMesh {
     Rect clip_;
     bool clipped_ = false;
 };
+
+/// The texel mapping of `batch` of `mesh` on a texture of `texels` texels (degenerate triangles
+/// are left out; an empty batch is pixel-exact with step 0).
+UiTexelMapping MeasureTexelMapping(const UiMesh& mesh, const UiBatch& batch, Vec2 texels);
 
 }  // namespace lr

@@ -80,5 +80,43 @@ TEST(UiMeshBatches, FollowThePaintersOrderAcrossFillsAndTextures) {
     EXPECT_EQ(mesh.Batches()[0].fill, UiFill::Flat) << "a cleared mesh starts plain";
 }
 
+// Which filter a batch can be drawn with follows from how its triangles lay texels on pixels.
+TEST(UiTexelMapping, TellsOneToOneFromShiftedScaledAndTurnedQuads) {
+    struct Case {
+        const char* name;
+        Vec2 p00, p10, p11, p01;  // screen corners
+        float largestStep;
+        bool pixelExact;
+    } cases[] = {
+        {"on whole pixels", {10, 20}, {42, 20}, {42, 52}, {10, 52}, 1, true},
+        {"half a pixel off", {10.5f, 20}, {42.5f, 20}, {42.5f, 52}, {10.5f, 52}, 1, false},
+        {"twice the size", {10, 20}, {74, 20}, {74, 84}, {10, 84}, 0.5f, false},
+        {"half the size", {10, 20}, {26, 20}, {26, 36}, {10, 36}, 2, false},
+        {"mirrored", {42, 20}, {10, 20}, {10, 52}, {42, 52}, 1, false},
+        {"a quarter turn", {42, 20}, {42, 52}, {10, 52}, {10, 20}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiMesh mesh;
+        mesh.SetTexture(std::make_shared<Texture>(32, 32));
+        mesh.AddScreenQuad(c.p00, c.p10, c.p11, c.p01, {0, 0}, {1, 1}, Color::White());
+        ASSERT_EQ(mesh.Batches().size(), 1u);
+        UiTexelMapping m = MeasureTexelMapping(mesh, mesh.Batches()[0], {32, 32});
+        EXPECT_NEAR(m.largestStep, c.largestStep, 1e-4f);
+        EXPECT_EQ(m.pixelExact, c.pixelExact);
+    }
+    // A batch is exact only when every triangle is: one shifted glyph spoils it. Glyph() puts
+    // ten texels of a 100-texel atlas over ten whole pixels.
+    UiMesh mesh;
+    mesh.AddGlyphQuad(Glyph(0));
+    EXPECT_TRUE(MeasureTexelMapping(mesh, mesh.Batches()[0], {100, 100}).pixelExact);
+    EXPECT_FALSE(MeasureTexelMapping(mesh, mesh.Batches()[0], {64, 64}).pixelExact);
+    UiGlyphQuad shifted = Glyph(20);
+    for (Vec2& corner : shifted.corners) corner.x += 0.5f;
+    mesh.AddGlyphQuad(shifted);
+    ASSERT_EQ(mesh.Batches().size(), 1u);
+    EXPECT_FALSE(MeasureTexelMapping(mesh, mesh.Batches()[0], {100, 100}).pixelExact);
+}
+
 }  // namespace
 }  // namespace lr

@@ -263,6 +263,41 @@ TEST_F(UiRenderTest, ShapesAndTextKeepThePaintersOrder) {
     EXPECT_EQ(ui.DrawCallsLastFrame(), 4);
 }
 
+// A filtered, mipmapped picture shows each texel as it is where it lies on whole pixels one to
+// one (drawn with the cheapest filter there), and blends neighbours where it is enlarged.
+TEST_F(UiRenderTest, FilteredPictureIsSharpOneToOneAndSmoothEnlarged) {
+    Image pixels = Image::Filled(8, 8, 0, 0, 0, 255);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if ((x + y) % 2) pixels.Pixel(x, y)[0] = pixels.Pixel(x, y)[1] = 255;
+    auto texture = std::make_shared<Texture>(std::move(pixels));
+    // The canvas is half the window's pixels: 16 units are the texture's 8 pixels.
+    SceneObject& sharp = MakeRect(*canvas, "Sharp", {0.5f, 0.5f}, {-100, 0}, {16, 16});
+    sharp.AddComponent<UiPicture>(texture);
+    SceneObject& smooth = MakeRect(*canvas, "Smooth", {0.5f, 0.5f}, {100, 0}, {96, 96});
+    smooth.AddComponent<UiPicture>(texture);
+    Image frame = RenderFrame();
+    ASSERT_TRUE(frame.IsValid());
+    auto count = [&](Rect r, int& pure, int& blended) {
+        pure = blended = 0;
+        for (int y = int(r.min.y); y < int(r.max.y); ++y)
+            for (int x = int(r.min.x); x < int(r.max.x); ++x) {
+                auto p = frame.Pixel(x, y);
+                bool isPure = (p[0] == 0 && p[1] == 0) || (p[0] == 255 && p[1] == 255);
+                pure += isPure;
+                blended += !isPure;
+            }
+    };
+    Rect sharpRect = sharp.GetComponent<UiRect>()->ScreenRect();
+    ASSERT_EQ(sharpRect.Width(), 8);
+    int pure = 0, blended = 0;
+    count(sharpRect, pure, blended);
+    EXPECT_EQ(pure, 64);
+    EXPECT_EQ(blended, 0);
+    count(smooth.GetComponent<UiRect>()->ScreenRect(), pure, blended);
+    EXPECT_GT(blended, 500) << "an enlarged picture is filtered";
+}
+
 // A painted picture lets its CPU copy go once it is on the GPU and goes on drawing from there;
 // asked for its pixels again (as a new context would), it paints the same ones. A texture made
 // from given pixels keeps them: nothing could make them again.
