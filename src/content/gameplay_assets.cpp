@@ -1,10 +1,12 @@
 #include "content/gameplay_assets.h"
 
+#include <optional>
 #include <string>
 
 #include "content/models/car_catalogue.h"
 #include "content/models/pickup_models.h"
 #include "content/models/road_models.h"
+#include "platform/core/engine_statics.h"
 
 namespace lr {
 
@@ -16,7 +18,19 @@ MaterialRef MakeMaterial(const char* name, Color color, TextureRef texture) {
     return m;
 }
 
-GameplayAssets BuildGameplayAssets() {
+namespace {
+
+/// The meshes of a scene build, made by the first build of an engine and shared by the later
+/// ones (a restart or a return from the shop builds the scene again): no mesh is changed once
+/// built, and building them all again took most of a scene build, in the frame of the load,
+/// and a second upload of each to the GPU in the frame after it.
+std::optional<GameplayAssets>& MeshCache() {
+    static std::optional<GameplayAssets> cache;
+    return cache;
+}
+const EngineStatics kMeshesPerEngine([] { MeshCache().reset(); });
+
+GameplayAssets BuildGameplayMeshes() {
     GameplayAssets a;
     a.roadSurface = BuildRoadSurfaceMesh();
     a.laneMarkings = BuildLaneMarkingsMesh();
@@ -39,7 +53,18 @@ GameplayAssets BuildGameplayAssets() {
     a.healthPack = BuildHealthPackMesh();
     for (const TrafficCar& car : TrafficCars())
         a.traffic.push_back(BuildCarModel(car.shape, car.paint, std::string(car.name).c_str()));
+    return a;
+}
 
+}  // namespace
+
+GameplayAssets BuildGameplayAssets() {
+    std::optional<GameplayAssets>& meshes = MeshCache();
+    if (!meshes) meshes = BuildGameplayMeshes();
+    GameplayAssets a = *meshes;
+
+    // The materials are new with each build: the run changes some of them (the ground's
+    // colour follows the environment).
     // Road and ground carry their shading in vertex colours: a texture over surfaces this big
     // costs a software rasteriser more than the rest of the scene.
     a.road = MakeMaterial("road", Color::White());

@@ -1,6 +1,6 @@
 #pragma once
-// The meshes and materials of the gameplay scene, made once per scene build and shared by
-// every template and clone (so identical pieces draw as one instanced batch).
+// The meshes and materials of the gameplay scene, shared by every template and clone (so
+// identical pieces draw as one instanced batch).
 
 #include <array>
 #include <vector>
@@ -31,7 +31,8 @@ struct GameplayAssets {
     MaterialRef moneyPackMaterial, healthPackMaterial;  ///< with a little glow so they pop
 };
 
-/// Builds every mesh and material of the gameplay scene.
+/// Every mesh and material of the gameplay scene: the meshes are built by an engine's first
+/// call and shared by its later ones (never change them), the materials are new each time.
 GameplayAssets BuildGameplayAssets();
 
 /// A new material of `color` (optionally textured).

@@ -320,6 +320,43 @@ TEST_F(ContentScene, ServicesAreBuiltOnceAndSurviveReloads) {
         EXPECT_NE(registry->CharacterManager()->Info(i), nullptr) << i;
 }
 
+// A reload (every restart) builds the scene from the meshes of the first build, and new
+// materials: a run's changes to them (the ground's colour) do not carry over. The meshes go
+// with the engine.
+TEST_F(ContentScene, ReloadsShareTheMeshesAndStartFromNewMaterials) {
+    auto roadMesh = [&]() -> MeshRef {
+        SceneObject* first = GetScene().Find("FirstPath");
+        MeshHolder* holder =
+            first && first->ChildCount() > 0 ? first->Child(0).GetComponent<MeshHolder>() : nullptr;
+        return holder ? holder->SharedMesh() : nullptr;
+    };
+    MeshRef road = roadMesh();
+    ASSERT_TRUE(road);
+    ASSERT_TRUE(gm_->groundMaterial);
+    MaterialRef ground = gm_->groundMaterial;
+    const Color startColour = ground->color;
+    ground->color = Color::Magenta();
+
+    ASSERT_TRUE(engine_->LoadSceneNow("Gameplay"));
+    GameManager* reloaded = GameManager::Instance.Get();
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(roadMesh(), road);
+    ASSERT_TRUE(reloaded->groundMaterial);
+    EXPECT_NE(reloaded->groundMaterial, ground);
+    EXPECT_EQ(reloaded->groundMaterial->color, startColour);
+
+    std::weak_ptr<Mesh> old = road;
+    road.reset();
+    ground.reset();
+    engine_ = std::make_unique<Engine>();
+    EXPECT_TRUE(old.expired());
+    engine_->AddSystem(physics_);
+    RegisterScenes(*engine_, {});
+    ASSERT_TRUE(engine_->LoadSceneNow("Gameplay"));
+    gm_ = GameManager::Instance.Get();
+    EXPECT_TRUE(roadMesh());
+}
+
 TEST_F(ContentScene, RunStreamsTheRoadAndRetiresWhatThePlayerPassed) {
     Step(3);
     EXPECT_EQ(gm_->GameState(), GameState::Prepare);
