@@ -22,22 +22,17 @@ void DynamicBatcher::Run(Scene& scene, float dt, const CameraView* view) {
     for (DynamicDrawable* d : drawables_)
         if (StillLive(d)) d->Simulate(dt);
 
-    for (auto& b : batches_) {
-        b.vertices.clear();
-        b.texture.reset();
-    }
+    for (auto& b : batches_) b.vertices.clear();
     used_ = 0;
     if (!view) return;
     for (DynamicDrawable* d : drawables_) {
         if (!StillLive(d)) continue;
-        const TextureRef& texture = d->BatchTexture();
         BlendMode blend = d->BatchBlend();
         size_t i = 0;
-        while (i < used_ && (batches_[i].texture != texture || batches_[i].blend != blend)) ++i;
+        while (i < used_ && batches_[i].blend != blend) ++i;
         if (i == used_) {
             if (used_ == batches_.size()) batches_.emplace_back();
             DynamicBatch& b = batches_[used_++];
-            b.texture = texture;
             b.blend = blend;
             b.depthTest = true;
         }

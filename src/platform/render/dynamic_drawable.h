@@ -9,11 +9,21 @@
 
 namespace lr {
 
+/// `shape` places the vertex on the soft profile the shader draws: a pixel at `shape` has
+/// coverage SoftCoverage(shape), full at (0, 0) and falling to nothing on the unit circle. A
+/// sprite is the triangles that cover its outline, so no pixel samples a texture.
 struct DynamicVertex {
     Vec3 position;
-    Vec2 uv;
+    Vec2 shape;
     Color color;
 };
+
+/// The coverage the dynamic shader gives a pixel at `shape`: 1 - |shape|², clamped to [0, 1],
+/// smoothed (3k² - 2k³). Kept in step with the shader.
+inline float SoftCoverage(Vec2 shape) {
+    float k = Clamp01(1.0f - (shape.x * shape.x + shape.y * shape.y));
+    return k * k * (3.0f - 2.0f * k);
+}
 
 /// What a dynamic drawable sees of the camera this frame.
 struct CameraView {
@@ -24,9 +34,8 @@ struct CameraView {
     Mat4 viewProjection;
 };
 
-/// Triangles (three vertices each) drawn with one texture and blend mode.
+/// Triangles (three vertices each) drawn with one blend mode.
 struct DynamicBatch {
-    TextureRef texture;  ///< none = white
     BlendMode blend = BlendMode::Alpha;
     bool depthTest = true;
     std::vector<DynamicVertex> vertices;
@@ -41,8 +50,7 @@ class DynamicDrawable {
     virtual void Simulate(float dt) = 0;
     /// Appends this frame's triangles. `out` is reused across frames: append, never clear.
     virtual void BuildGeometry(const CameraView& view, DynamicBatch& out) = 0;
-    /// The batch key this drawable uses: drawables with the same texture and blend share a batch.
-    virtual const TextureRef& BatchTexture() const = 0;
+    /// The batch key this drawable uses: drawables with the same blend share a batch.
     virtual BlendMode BatchBlend() const { return BlendMode::Alpha; }
 };
 

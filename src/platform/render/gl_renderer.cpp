@@ -46,8 +46,6 @@ bool GlRenderer::Init() {
     if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) ||
         !dynamic_.Build("dynamic", shaders::kDynamicVertex, shaders::kDynamicFragment))
         return false;
-    dynamic_.Use();
-    glUniform1i(dynamic_.Uniform("uTexture"), 0);
     dynamicUniforms_ = {dynamic_.Uniform("uFog"), dynamic_.Uniform("uAdditive")};
 
     glGenBuffers(1, &instanceBuffer_);
@@ -64,24 +62,11 @@ bool GlRenderer::Init() {
                           reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
     glEnableVertexAttribArray(kAttribUv);
     glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, shape)));
     glEnableVertexAttribArray(kAttribColor);
     glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
     glBindVertexArray(0);
-
-    // Blob shadow: solid over the middle, fading out over the outer half; white, so the
-    // vertex colour sets its tint.
-    Image blob = Image::Filled(64, 64, 255, 255, 255, 0);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            float u = (static_cast<float>(x) + 0.5f) / 32.0f - 1,
-                  v = (static_cast<float>(y) + 0.5f) / 32.0f - 1;
-            float t = Clamp01((std::sqrt(u * u + v * v) - 0.45f) / 0.55f);
-            blob.Pixel(x, y)[3] = static_cast<uint8_t>((1.0f - t * t * (3 - 2 * t)) * 255.0f);
-        }
-    shadowBlob_ = std::make_shared<Texture>(std::move(blob));
-    shadowBlob_->wrap = TextureWrap::Clamp;
 
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         Logf("cannot draw: GL error 0x%x while setting up the renderer", e);
@@ -246,10 +231,8 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
     }
 }
 
-void GlRenderer::DrawVertices(const std::vector<DynamicVertex>& vertices, size_t count,
-                              GLuint texture) {
+void GlRenderer::DrawVertices(const std::vector<DynamicVertex>& vertices, size_t count) {
     if (count == 0) return;
-    glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(dynamicArray_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
     // Fresh storage for every upload: overwriting a buffer an earlier draw still reads would
@@ -270,15 +253,16 @@ void GlRenderer::DrawShadows(const RenderQueue& queue) {
         Vec3 corners[4] = {
             c + Vec3{-s.halfSize.x, 0, -s.halfSize.y}, c + Vec3{s.halfSize.x, 0, -s.halfSize.y},
             c + Vec3{s.halfSize.x, 0, s.halfSize.y}, c + Vec3{-s.halfSize.x, 0, s.halfSize.y}};
-        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        // The soft disc inside the square: dark over the middle, fading out to its rim.
+        const Vec2 shape[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (int i : {0, 1, 2, 0, 2, 3})
-            shadowVertices_.push_back({corners[i], uv[i], kShadowColor});
+            shadowVertices_.push_back({corners[i], shape[i], kShadowColor});
     }
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     SetBlend(BlendMode::Alpha);
     glUniform1f(dynamicUniforms_.additive, 0.0f);
-    DrawVertices(shadowVertices_, shadowVertices_.size(), device_->TextureName(shadowBlob_.get()));
+    DrawVertices(shadowVertices_, shadowVertices_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -338,8 +322,7 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
             glDisable(GL_DEPTH_TEST);
         SetBlend(b.blend);
         glUniform1f(dynamicUniforms_.additive, b.blend == BlendMode::Additive ? 1.0f : 0.0f);
-        DrawVertices(b.vertices, b.vertices.size() - b.vertices.size() % 3,
-                     device_->TextureName(b.texture.get()));
+        DrawVertices(b.vertices, b.vertices.size() - b.vertices.size() % 3);
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

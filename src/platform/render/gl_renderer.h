@@ -76,7 +76,7 @@ class GlRenderer {
                          const std::vector<InstanceData>& instances, const RenderSettings& settings,
                          bool blended);
     void DrawShadows(const RenderQueue& queue);
-    void DrawVertices(const std::vector<DynamicVertex>& vertices, size_t count, GLuint texture);
+    void DrawVertices(const std::vector<DynamicVertex>& vertices, size_t count);
     void SetFog(GLint location, const RenderSettings& settings, bool enabled);
     void SetBlend(BlendMode mode);
 
@@ -86,7 +86,6 @@ class GlRenderer {
     GLuint instanceBuffer_ = 0, dynamicBuffer_ = 0, dynamicArray_ = 0, skyArray_ = 0;
     GLuint skyBuffers_[2] = {};
     GLsizei skyIndexCount_ = 0;
-    TextureRef shadowBlob_;  // after device_: released into it before it goes
     std::vector<DynamicVertex> shadowVertices_;
     struct {
         GLint fog, additive;

@@ -130,11 +130,14 @@ void main() {
 }
 )";
 
-/// CPU-built blended geometry (particles, trails, blob shadows): texture x vertex colour, fog
-/// folded into the vertex outputs as for meshes (the pieces are small).
+/// CPU-built blended geometry (particles, trails, blob shadows): vertex colour over a soft
+/// profile computed per pixel, fog folded into the vertex outputs as for meshes (the pieces are
+/// small). Each vertex says where it lies on the profile (aShape); a sprite is the triangles
+/// that cover its outline. No texture: on a software rasteriser a fetch per pixel is the
+/// largest cost of blended effects.
 inline constexpr const char* kDynamicVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec2 aUv;
+layout(location = 2) in vec2 aShape;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
@@ -143,11 +146,11 @@ uniform vec3 uFog;
 uniform vec3 uFogColor;
 uniform float uAdditive;
 uniform float uBrightness;
-out highp vec2 vUv;
+out highp vec2 vShape;
 out vec4 vColor;
 out vec3 vAdd;
 void main() {
-    vUv = aUv;
+    vShape = aShape;
     float depth = dot(aPosition - uCameraPosition, uCameraForward);
     float fog = clamp((depth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
     vColor = vec4(aColor.rgb * ((1.0 - fog) * uBrightness), aColor.a);
@@ -156,16 +159,17 @@ void main() {
 }
 )";
 
+/// Coverage 1 - |shape|², clamped and smoothed: full at the centre, nothing on the unit circle
+/// (SoftCoverage in dynamic_drawable.h is the same on the CPU).
 inline constexpr const char* kDynamicFragment = R"(#version 300 es
 precision mediump float;
-uniform sampler2D uTexture;
-in highp vec2 vUv;
+in highp vec2 vShape;
 in vec4 vColor;
 in vec3 vAdd;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    fragColor = vec4(t.rgb * vColor.rgb + vAdd, t.a * vColor.a);
+    float k = clamp(1.0 - dot(vShape, vShape), 0.0, 1.0);
+    fragColor = vec4(vColor.rgb + vAdd, k * k * (3.0 - 2.0 * k) * vColor.a);
 }
 )";
 

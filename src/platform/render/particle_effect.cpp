@@ -6,7 +6,7 @@
 #include "platform/core/bit_cast.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/render/particle_atlas.h"
+#include "platform/render/particle_shapes.h"
 
 namespace lr {
 namespace {
@@ -209,7 +209,6 @@ void ParticleEffect::BuildGeometry(const CameraView& view, DynamicBatch& out) {
     const ParticleSettings& s = settings;
     const bool local = s.space == SimulationSpace::Local;
     const Mat4& toWorld = Object().LocalToWorld();
-    const AtlasRect uv = ParticleAtlas::SpriteRect(s.sprite);
 
     Vec3 axisA = view.right, axisB = view.up;
     if (s.facing == ParticleFacing::Horizontal) {
@@ -253,23 +252,8 @@ void ParticleEffect::BuildGeometry(const CameraView& view, DynamicBatch& out) {
             b = (axisB * ca - axisA * sa) * half;
         }
 
-        DynamicVertex bl{center - a - b, {uv.u0, uv.v1}, c};
-        DynamicVertex br{center + a - b, {uv.u1, uv.v1}, c};
-        DynamicVertex tr{center + a + b, {uv.u1, uv.v0}, c};
-        DynamicVertex tl{center - a + b, {uv.u0, uv.v0}, c};
-        // Wound so that Cross(b - a, c - a) points at the camera (or up, lying flat), which
-        // is the renderer's front face.
-        out.vertices.push_back(bl);
-        out.vertices.push_back(tr);
-        out.vertices.push_back(br);
-        out.vertices.push_back(bl);
-        out.vertices.push_back(tl);
-        out.vertices.push_back(tr);
+        AppendSprite(s.sprite, {center, a, b, c, p.phase / (2.0f * kPi)}, out.vertices);
     }
-}
-
-const TextureRef& ParticleEffect::BatchTexture() const {
-    return ParticleAtlas::Texture();
 }
 
 }  // namespace lr

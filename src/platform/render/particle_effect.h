@@ -14,7 +14,7 @@ enum class SimulationSpace : uint8_t { Local, World };
 /// any direction. Sphere: inside `shapeRadius`, outwards. Box: inside `shapeBox` (full size),
 /// up (+Y). Cone: on a disc of `shapeRadius` across +Y, within `coneAngle` of +Y.
 enum class EmitShape : uint8_t { Point, Sphere, Box, Cone };
-/// The sprite of the shared particle atlas a particle shows.
+/// The shape a particle shows (particle_shapes.h draws them).
 enum class ParticleSprite : uint8_t { SoftDot, Star, Spark, Smoke, Flame, Ring };
 /// How a particle quad is turned: facing the camera, or lying flat (world horizontal).
 enum class ParticleFacing : uint8_t { Camera, Horizontal };
@@ -53,7 +53,7 @@ struct ParticleSettings {
 };
 
 /// A particle effect. Particles are simulated on the CPU in the render phase (Simulate) and
-/// drawn as quads from the shared particle atlas. While live (object active, component enabled)
+/// drawn as sprites (particle_shapes.h). While live (object active, component enabled)
 /// the effect is in the scene's LiveList<DynamicDrawable>; becoming not live stops it and clears
 /// its particles. Play() also plays the effects on the object's descendants (child effects);
 /// Stop() stops emitting and lets live particles finish.
@@ -81,10 +81,8 @@ class ParticleEffect final : public ComponentOf<ParticleEffect>, public DynamicD
     /// Advances `dt` game seconds: emission, ageing, gravity, drag, death. No allocation once
     /// maxParticles are reserved (done when the effect becomes live or plays).
     void Simulate(float dt) override;
-    /// Appends two triangles per particle (six vertices) in world space.
+    /// Appends each particle's sprite in world space (a soft dot or a spark: two triangles).
     void BuildGeometry(const CameraView& view, DynamicBatch& out) override;
-    /// The shared particle atlas.
-    const TextureRef& BatchTexture() const override;
     BlendMode BatchBlend() const override { return settings.blend; }
 
   protected:

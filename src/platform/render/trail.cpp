@@ -4,7 +4,6 @@
 
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/render/particle_atlas.h"
 
 namespace lr {
 namespace {
@@ -110,8 +109,6 @@ void Trail::Simulate(float dt) {
 void Trail::BuildGeometry(const CameraView& /*view*/, DynamicBatch& out) {
     size_t n = points_.size();
     if (n == 0 || (n == 1 && !hasHead_)) return;
-    const AtlasRect uv = ParticleAtlas::TrailRect();
-    const float v = (uv.v0 + uv.v1) * 0.5f;
     const float half = width * 0.5f;
     Color base = color;
     base.a *= opacity_;
@@ -122,7 +119,8 @@ void Trail::BuildGeometry(const CameraView& /*view*/, DynamicBatch& out) {
     auto corner = [&](Vec3 p, Vec3 side, float sign, float alpha) {
         Color c = base;
         c.a *= alpha;
-        return DynamicVertex{p + side * (half * sign), {sign < 0 ? uv.u0 : uv.u1, v}, c};
+        // Across the strip the soft profile: dark along the middle, soft at both edges.
+        return DynamicVertex{p + side * (half * sign), {sign, 0}, c};
     };
     auto segment = [&](Vec3 p0, Vec3 s0, float a0, Vec3 p1, Vec3 s1, float a1) {
         DynamicVertex l0 = corner(p0, s0, -1, a0), r0 = corner(p0, s0, 1, a0);
@@ -147,10 +145,6 @@ void Trail::BuildGeometry(const CameraView& /*view*/, DynamicBatch& out) {
         Vec3 lastSide = last.side == Vec3{} ? side : last.side;
         segment(last.position, lastSide, alphaAt(n - 1), head_, side, alphaAt(n));
     }
-}
-
-const TextureRef& Trail::BatchTexture() const {
-    return ParticleAtlas::Texture();
 }
 
 }  // namespace lr

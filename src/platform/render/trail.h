@@ -46,10 +46,9 @@ class Trail final : public ComponentOf<Trail>, public DynamicDrawable {
     /// Lays a point when the object has moved `minVertexDistance` since the last one; advances
     /// fades. No allocation once maxPoints are reserved (done when the trail becomes live).
     void Simulate(float dt) override;
-    /// Appends two triangles per segment, in world space, with the trail strip of the atlas.
+    /// Appends two triangles per segment, in world space (trails batch with alpha-blended
+    /// particles).
     void BuildGeometry(const CameraView& view, DynamicBatch& out) override;
-    /// The shared particle atlas (trails batch with alpha-blended particles).
-    const TextureRef& BatchTexture() const override;
 
   protected:
     void OnEnable() override;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "fx_stepper.h"
 #include "platform/core/engine.h"
-#include "platform/render/particle_atlas.h"
 #include "platform/render/particle_effect.h"
+#include "platform/render/particle_shapes.h"
 
 namespace lr {
 namespace {
@@ -224,25 +226,85 @@ TEST_F(ParticleEffectTest, ColourAndSizeFollowTheLifetime) {
     EXPECT_FLOAT_EQ(batch.vertices[0].position.z, batch.vertices[2].position.z);
 }
 
-TEST_F(ParticleEffectTest, QuadsUseTheSpriteOfTheSharedAtlas) {
-    ParticleSettings s = Burst(1);
-    s.sprite = ParticleSprite::Star;
-    ParticleEffect& star = MakeEffect(s);
-    s.sprite = ParticleSprite::Smoke;
-    ParticleEffect& smoke = MakeEffect(s);
-    EXPECT_EQ(star.BatchTexture(), smoke.BatchTexture()) << "one texture: one batch";
-    ASSERT_TRUE(star.BatchTexture());
-    EXPECT_TRUE(star.BatchTexture()->Pixels().IsValid());
-
-    star.Play();
-    Frames(1);
-    DynamicBatch batch;
-    star.BuildGeometry(ForwardView(), batch);
-    AtlasRect r = ParticleAtlas::SpriteRect(ParticleSprite::Star);
-    for (const DynamicVertex& v : batch.vertices) {
-        EXPECT_TRUE(v.uv.x == r.u0 || v.uv.x == r.u1);
-        EXPECT_TRUE(v.uv.y == r.v0 || v.uv.y == r.v1);
+// What a sprite covers at (x, y) of its square: the shader's coverage times the vertex alpha,
+// interpolated, of the triangle that gives the most there.
+float CoverageAt(const std::vector<DynamicVertex>& v, float x, float y) {
+    float most = 0;
+    for (size_t t = 0; t + 2 < v.size(); t += 3) {
+        Vec3 a = v[t].position, b = v[t + 1].position, c = v[t + 2].position;
+        float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+        if (std::fabs(d) < 1e-9f) continue;
+        float wa = ((b.y - c.y) * (x - c.x) + (c.x - b.x) * (y - c.y)) / d;
+        float wb = ((c.y - a.y) * (x - c.x) + (a.x - c.x) * (y - c.y)) / d;
+        float wc = 1 - wa - wb;
+        if (wa < 0 || wb < 0 || wc < 0) continue;
+        Vec2 shape = v[t].shape * wa + v[t + 1].shape * wb + v[t + 2].shape * wc;
+        float alpha = v[t].color.a * wa + v[t + 1].color.a * wb + v[t + 2].color.a * wc;
+        most = std::max(most, SoftCoverage(shape) * alpha);
     }
+    return most;
+}
+
+TEST(ParticleShapes, EachSpriteCoversItsOutlineInsideItsSquare) {
+    struct Point {
+        float x, y, min, max;
+    };
+    struct Case {
+        ParticleSprite sprite;
+        const char* name;
+        std::vector<Point> points;
+    } cases[] = {
+        {ParticleSprite::SoftDot,
+         "dot",
+         {{0, 0, 0.99f, 1}, {0.5f, 0, 0.5f, 0.95f}, {0.75f, 0.75f, 0, 0}}},
+        {ParticleSprite::Spark,
+         "spark",
+         {{0, 0, 0.99f, 1}, {0.8f, 0, 0.05f, 0.5f}, {0, 0.4f, 0, 0}}},
+        {ParticleSprite::Smoke,
+         "smoke",
+         {{0, 0, 0.85f, 1}, {0, 0.5f, 0.4f, 0.9f}, {0.72f, 0.72f, 0, 0}}},
+        {ParticleSprite::Flame,
+         "flame",
+         {{0, -0.4f, 0.8f, 1}, {0, 0.6f, 0.3f, 1}, {0.8f, 0.6f, 0, 0}, {0, -0.99f, 0, 0.1f}}},
+        {ParticleSprite::Star,
+         "star",
+         {{0, 0, 0.99f, 1}, {0.6f, 0, 0.5f, 1}, {0, -0.6f, 0.5f, 1}, {0.6f, 0.3f, 0, 0}}},
+        {ParticleSprite::Ring,
+         "ring",
+         {{0.72f, 0, 0.9f, 1}, {0, -0.72f, 0.9f, 1}, {0, 0, 0.15f, 0.2f}, {0.95f, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<DynamicVertex> v;
+        AppendSprite(c.sprite, {{0, 0, 0}, Vec3::Right(), Vec3::Up(), Color::White(), 0.37f}, v);
+        ASSERT_FALSE(v.empty()) << c.name;
+        ASSERT_EQ(v.size() % 3, 0u) << c.name;
+        for (size_t t = 0; t < v.size(); t += 3) {
+            Vec3 normal =
+                Cross(v[t + 1].position - v[t].position, v[t + 2].position - v[t].position);
+            EXPECT_GT(Dot(normal.Normalized(), Cross(Vec3::Up(), Vec3::Right())), 0.99f)
+                << c.name << ": every triangle faces the same way, none is degenerate";
+            for (size_t k = t; k < t + 3; ++k) {
+                EXPECT_LE(std::fabs(v[k].position.x), 1.0f) << c.name;
+                EXPECT_LE(std::fabs(v[k].position.y), 1.0f) << c.name;
+            }
+        }
+        for (const Point& p : c.points) {
+            float coverage = CoverageAt(v, p.x, p.y);
+            EXPECT_GE(coverage, p.min) << c.name << " at " << p.x << ", " << p.y;
+            EXPECT_LE(coverage, p.max) << c.name << " at " << p.x << ", " << p.y;
+        }
+    }
+}
+
+TEST(ParticleShapes, SmokePuffsDifferInOutline) {
+    // Two puffs of the same size but their own variation: the same centre, other rims.
+    std::vector<DynamicVertex> a, b;
+    AppendSprite(ParticleSprite::Smoke, {{}, Vec3::Right(), Vec3::Up(), Color::White(), 0.1f}, a);
+    AppendSprite(ParticleSprite::Smoke, {{}, Vec3::Right(), Vec3::Up(), Color::White(), 0.6f}, b);
+    ASSERT_EQ(a.size(), b.size());
+    float differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) differ += (a[i].position - b[i].position).Length();
+    EXPECT_GT(differ, 0.5f);
 }
 
 TEST_F(ParticleEffectTest, QuadsFaceTheCameraOrLieFaceUp) {

@@ -18,14 +18,10 @@ class CountingDrawable final : public ComponentOf<CountingDrawable>, public Dyna
     int simulated = 0, built = 0;
     void Simulate(float) override { ++simulated; }
     void BuildGeometry(const CameraView&, DynamicBatch&) override { ++built; }
-    const TextureRef& BatchTexture() const override { return texture_; }
 
   protected:
     void OnEnable() override { GetScene().Extension<LiveList<DynamicDrawable>>().Add(this); }
     void OnDisable() override { GetScene().Extension<LiveList<DynamicDrawable>>().Remove(this); }
-
-  private:
-    TextureRef texture_;
 };
 
 // Without a current GL context (a headless run), capture reports failure and never crashes;

@@ -294,17 +294,13 @@ class TestQuad final : public ComponentOf<TestQuad>, public DynamicDrawable {
         Vec3 c = view.position + view.forward * 4;
         Vec3 r = view.right, u = view.up;
         Vec3 p[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
-        for (int i : {0, 1, 2, 0, 2, 3}) out.vertices.push_back({p[i], {0.5f, 0.5f}, color});
+        for (int i : {0, 1, 2, 0, 2, 3}) out.vertices.push_back({p[i], {0, 0}, color});
     }
-    const TextureRef& BatchTexture() const override { return texture_; }
     BlendMode BatchBlend() const override { return blend; }
 
   protected:
     void OnEnable() override { GetScene().Extension<LiveList<DynamicDrawable>>().Add(this); }
     void OnDisable() override { GetScene().Extension<LiveList<DynamicDrawable>>().Remove(this); }
-
-  private:
-    TextureRef texture_;
 };
 
 TEST_F(RenderSystemTest, DynamicDrawablesAreSimulatedAndBlendedOverTheScene) {
