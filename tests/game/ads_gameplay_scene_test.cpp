@@ -210,6 +210,17 @@ void ExpectLaidOut(const SceneObject& screen, Vec2 window, float bannerTop, floa
     }
 }
 
+/// True when the screen boxes of the shown elements `a` and `b` share no pixel.
+::testing::AssertionResult Apart(const SceneObject* a, const SceneObject* b) {
+    if (!a || !b || !a->ActiveInHierarchy() || !b->ActiveInHierarchy())
+        return ::testing::AssertionFailure() << "not shown";
+    Rect p = a->GetComponent<UiRect>()->ScreenRect();
+    Rect q = b->GetComponent<UiRect>()->ScreenRect();
+    if (p.max.x <= q.min.x || q.max.x <= p.min.x || p.max.y <= q.min.y || q.max.y <= p.min.y)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a->Name() << " overlaps " << b->Name();
+}
+
 // The leaderboard window in each of its states: offline (no board is set up here), the name
 // entry with its error line, and the board with a few rows.
 template <class Check>
@@ -298,6 +309,18 @@ TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) 
         Tap("SkipBtn");
         Seconds(1.1f);
         check("GameOverUI");  // the game-over screen
+        // The coin reward over it: its title below the new best's badge, its count above the
+        // restart button, both clear of the scores.
+        ASSERT_TRUE(scene.Find("NewBestBadge")->ActiveInHierarchy());
+        Tap("DailyRewardBtn");
+        Seconds(0.6f);
+        SceneObject* reward = scene.Find("RewardedCoinsPanel");
+        ASSERT_NE(reward, nullptr);
+        SceneObject* content = reward->FindChild("AboveBanner")->FindChild("Content");
+        for (const char* part : {"Title", "CountPanel"}) {
+            for (const char* under : {"NewBestBadge", "BestScoreTxt", "RunScoreTxt", "RestartBtn"})
+                EXPECT_TRUE(Apart(content->FindChild(part), scene.Find(under))) << part << under;
+        }
         Tap("UpgradeBtn");
         Seconds(1);
         check("UpgradeScreens");

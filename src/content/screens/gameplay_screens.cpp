@@ -47,6 +47,9 @@ constexpr float kRoundButton = 92;
 constexpr float kCaptionDrop = 18;
 constexpr float kCaptionHeight = 32;
 constexpr float kRoundGap = 16;
+// The room under the button captions, less a small margin, needs no lifting above the banner.
+constexpr float kMenuBannerClearance =
+    kGroupShown.y - kRoundButton * 0.5f - kCaptionDrop - kCaptionHeight * 0.5f - 10;
 // The settings row's round buttons: fewer, so larger.
 constexpr float kSettingButton = 100;
 constexpr Vec2 kGroupHidden{0, -220};
@@ -82,7 +85,9 @@ class Builder {
     void Hud();
     void Menu();
     /// The coin reward panel, over every other panel.
-    void RewardPanel() { menu_.rewardedCoinsControl = &BuildCoinRewardPanel(kit_, canvas_); }
+    void RewardPanel() {
+        menu_.rewardedCoinsControl = &BuildCoinRewardPanel(kit_, canvas_, kMenuBannerClearance);
+    }
     void Leaderboard();
     /// The kit every panel of the screens is made with, so they share its icon pictures.
     ScreenWidgets& Kit() { return kit_; }
@@ -177,9 +182,7 @@ void Builder::Menu() {
     menu.AddComponent<SceneDimmer>(kMenuBrightness);
     // Everything on the menu moves up to stay clear of the ad banner.
     SceneObject& panel = kit_.Stretch(menu, "AboveBanner");
-    // The room under the button captions, less a small margin, needs no lifting.
-    panel.AddComponent<BannerInset>().clearance =
-        kGroupShown.y - kRoundButton * 0.5f - kCaptionDrop - kCaptionHeight * 0.5f - 10;
+    panel.AddComponent<BannerInset>().clearance = kMenuBannerClearance;
 
     // Title with its tagline (the tagline is part of the title and hides with it).
     UiText& title = kit_.Label(panel, "GameNameTxt", kCentre, {0, 390}, {640, 170}, "Lanerush",
