@@ -105,6 +105,7 @@ SceneObject& TrafficTemplate(Scene& scene, const GameplayAssets& assets, const T
     controller.minDamage = tuning::kTrafficMinDamage;
     controller.maxDamage = tuning::kTrafficMaxDamage;
     controller.impactBurstName = kImpactBurstName;
+    controller.maxThrowRise = tuning::kTrafficMaxThrowRise;
     SceneObject& burst = scene.CreateObject(kImpactBurstName, &car);
     burst.SetLocalPosition({0, 0.8f, 0});
     AddImpactBurst(burst);

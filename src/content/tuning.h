@@ -33,6 +33,9 @@ inline constexpr float kTrafficMaxDamage = 10.0f;
 inline constexpr float kSmallCarMass = 1.5f;
 inline constexpr float kMediumCarMass = 1.8f;
 inline constexpr float kHeavyCarMass = 2.6f;
+/// A hit car rises no faster than this (units per second): its arc tops out about 7 units up,
+/// in the picture at any speed.
+inline constexpr float kTrafficMaxThrowRise = 12.0f;
 
 // --- Player car ------------------------------------------------------------------------
 inline constexpr Vec3 kPlayerStart{0.0f, 0.0f, 12.0f};

@@ -12,6 +12,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/renderer.h"
 #include "player/player_controller.h"
+#include "road/camera_clearance.h"
 
 namespace lr {
 
@@ -19,7 +20,8 @@ CarController::CarController(const CarController& other)
     : ComponentOf(other),
       minDamage(other.minDamage),
       maxDamage(other.maxDamage),
-      impactBurstName(other.impactBurstName) {}
+      impactBurstName(other.impactBurstName),
+      maxThrowRise(other.maxThrowRise) {}
 
 void CarController::LookUpComponents() {
     SceneObject& self = Object();
@@ -106,25 +108,30 @@ void CarController::PlayImpactBurst() {
     if (ParticleEffect* fx = burst ? burst->GetComponent<ParticleEffect>() : nullptr) fx->Play();
 }
 
-bool CarController::NearTheLens(Vec3 position) const {
-    Camera* camera = Camera::Main(GetScene());
-    if (!camera) return false;
-    Vec3 eye = camera->EyePosition();
-    Vec3 forward = camera->Object().Rotation() * Vec3::Forward();
-    return Dot(position - eye, forward) < kLensClearance;
-}
-
 void CarController::Update() {
     GameManager* game = GameManager::Instance.Get();
     if (!game) return;
     const Vec3 p = Object().Position();
-    if (game->GameState() == GameState::Playing) {
+    const GameState state = game->GameState();
+    if (isImpact && rigid) {
+        // The impulse, and the player's car still driving into it over the next steps, would
+        // send it up faster.
+        Vec3 velocity = rigid->Velocity();
+        if (velocity.y > maxThrowRise) {
+            velocity.y = maxThrowRise;
+            rigid->SetVelocity(velocity);
+        }
+    }
+    // A thrown car that comes too near the camera (caught up with in play, or flung back at the
+    // standing camera after the crash) would fill the lens: it has been passed, so it retires
+    // before it gets there.
+    if (isImpact && NearTheLens(GetScene(), p)) {
+        DisableObject();
+        return;
+    }
+    if (state == GameState::Playing) {
         if (p.y <= -3) DisableObject();
-        // A thrown car the camera catches up with would fill the lens: it has been passed, so
-        // it retires before it gets there.
-        else if (isImpact && NearTheLens(p))
-            DisableObject();
-    } else if (game->GameState() == GameState::Revive) {
+    } else if (state == GameState::Revive) {
         if (Camera* camera = Camera::Main(GetScene())) {
             Vec3 viewport = camera->WorldToViewportPoint(p);
             if (viewport.y >= 1.1f || viewport.x >= 1.1f) DisableObject();

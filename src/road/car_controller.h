@@ -1,6 +1,7 @@
 #pragma once
 // A traffic car: parked until the player comes near, then driving; thrown and burning on a hit.
 
+#include <limits>
 #include <string>
 
 #include "core/road_car.h"
@@ -28,6 +29,12 @@ class CarController final : public ComponentOf<CarController, RoadCar> {
     /// Name of the child whose particle effect bursts at a hit with the player (scene data;
     /// no such child, no burst).
     std::string impactBurstName = "ImpactBurst";
+    /// Fastest a hit car rises, in units per second, checked every frame (scene data; no limit
+    /// unless set). The throw grows with the player's speed, a push from below doubles its
+    /// rise, and the player's car keeps driving into it for a few steps: unlimited, a car can
+    /// fly out of the top of the picture and hang at the screen's edge, over the timer, near
+    /// the top of its arc.
+    float maxThrowRise = std::numeric_limits<float>::infinity();
 
     // Looked up on the car at its first reset (or first hit, if that comes first). They are
     // components of the car's own object, so they live exactly as long as this behaviour.
@@ -71,9 +78,6 @@ class CarController final : public ComponentOf<CarController, RoadCar> {
     /// The recorded colour and texture, a trigger volume and a kinematic body again.
     void RestoreAsNew();
     float DistanceToPlayer() const;
-    /// Depth in front of the main camera's eye under which a thrown car is retired in play.
-    static constexpr float kLensClearance = 12.0f;
-    bool NearTheLens(Vec3 position) const;
     void PlayImpactBurst();
 
     float distance_ = 0;

@@ -4,6 +4,7 @@
 #include "core/service_lookup.h"
 #include "platform/physics/box_collider.h"
 #include "player/player_controller.h"
+#include "road/camera_clearance.h"
 
 namespace lr {
 
@@ -13,8 +14,18 @@ void ItemController::Start() {
 
 void ItemController::Update() {
     GameManager* game = GameManager::Instance.Get();
-    if (!game || game->GameState() != GameState::Playing) return;
+    if (!game) return;
     SceneObject& self = Object();
+    const GameState state = game->GameState();
+    // Once the crash has stopped the camera, a pickup the car had just passed would stay at the
+    // screen's edge, larger than life, behind the revive and game-over buttons. It can no
+    // longer be collected, so it goes back to its pool.
+    if ((state == GameState::Revive || state == GameState::GameOver) &&
+        BehindTheFollowedCar(GetScene(), self.Position(), kPassedMargin)) {
+        self.SetActive(false);
+        return;
+    }
+    if (state != GameState::Playing) return;
     self.SetEulerAngles(self.EulerAngles() + Vec3(0, kSpinSpeed * Time().deltaTime, 0));
 }
 

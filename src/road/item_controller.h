@@ -10,7 +10,8 @@ class BoxCollider;
 
 /// The behaviour on every pickup (pooled by GameManager). Scene data: the pickup object
 /// carries a BoxCollider (a trigger) and its model, and `itemType` says what it gives. It spins
-/// while Playing and is collected, in any state, by a collider tagged "Player".
+/// while Playing and is collected, in any state, by a collider tagged "Player". In Revive and
+/// GameOver a pickup the player's car has passed goes back to its pool.
 class ItemController final : public BehaviourOf<ItemController> {
   public:
     ItemType itemType = ItemType::MoneyPack;
@@ -26,6 +27,9 @@ class ItemController final : public BehaviourOf<ItemController> {
     static constexpr float kSpinSpeed = 150.0f;
     /// Coins a money pack adds.
     static constexpr int kMoneyPackCoins = 10;
+    /// Units behind the followed car's place beyond which a pickup counts as passed: half a car
+    /// and half a pickup.
+    static constexpr float kPassedMargin = 3.0f;
 
   protected:
     void Start() override;

@@ -82,5 +82,30 @@ TEST_F(Pickup, SpinsAt150DegreesPerSecondOnlyWhilePlaying) {
     EXPECT_NEAR(yaw(), 225, 0.1);
 }
 
+// Once the crash stops the camera, a pickup the car has just passed would stay at the edge of
+// the picture, huge; it goes back to its pool. While playing the camera drives past it.
+TEST_F(Pickup, APassedPickupLeavesOnceTheRunStops) {
+    struct Case {
+        GameState state;
+        float behind;  // units behind the place the camera keeps the car at
+        bool kept;
+    };
+    for (Case c : {Case{GameState::Playing, 6, true}, Case{GameState::Revive, 6, false},
+                   Case{GameState::GameOver, 6, false}, Case{GameState::GameOver, 1, true}}) {
+        SCOPED_TRACE(::testing::Message() << GameStateName(c.state) << ", " << c.behind);
+        firstPathNumber = 0;
+        Start();
+        game->PlayingGame();
+        if (c.state == GameState::Revive) game->Revive();
+        if (c.state == GameState::GameOver) game->GameOver();
+        const float carPlace = cameraObject->Position().z +
+                               cameraObject->GetComponent<CameraController>()->originalZDistance;
+        game->CreateMoneyPack({3.5f, 1, carPlace - c.behind});
+        SceneObject& pack = *game->listMoneyPack[0];
+        Frames(1);
+        EXPECT_EQ(pack.ActiveSelf(), c.kept);
+    }
+}
+
 }  // namespace
 }  // namespace lr::test

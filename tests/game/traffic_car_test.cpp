@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/core/tween.h"
 #include "road_scene.h"
 
@@ -96,6 +99,7 @@ TEST_F(TrafficCar, RetiresWhenItFallsWhilePlayingLeavesTheViewInReviveOrTouchesT
         Vec3 offset;          // from the camera's ground point, after the car's reset
         const char* touches;  // tag of a volume it touches, or nullptr
         bool retired;
+        bool thrown = false;  // hit by the player's car before it got there
     };
     const Case cases[] = {
         {"fell to -3", GameState::Playing, {0, -3, 30}, nullptr, true},
@@ -107,6 +111,12 @@ TEST_F(TrafficCar, RetiresWhenItFallsWhilePlayingLeavesTheViewInReviveOrTouchesT
         {"another traffic car", GameState::Prepare, {0, 0, 30}, "NPCcar", true},
         {"a Respawn volume", GameState::Prepare, {0, 0, 30}, "Respawn", true},
         {"a wall", GameState::Prepare, {0, 0, 30}, "LeftWall", false},
+        // Eye high, a few units in front of the lens, it would fill the picture.
+        {"thrown up to the lens in Playing", GameState::Playing, {0, 10, 5}, nullptr, true, true},
+        {"thrown up to the lens in Revive", GameState::Revive, {0, 10, 5}, nullptr, true, true},
+        {"thrown up to the lens in GameOver", GameState::GameOver, {0, 10, 5}, nullptr, true, true},
+        {"parked in front of the lens", GameState::GameOver, {0, 10, 5}, nullptr, false},
+        {"thrown, far ahead in GameOver", GameState::GameOver, {0, 0, 30}, nullptr, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,6 +133,7 @@ TEST_F(TrafficCar, RetiresWhenItFallsWhilePlayingLeavesTheViewInReviveOrTouchesT
         Vec3 ground = cameraObject->Position();
         ground.y = 0;
         car.Object().SetPosition(ground + c.offset);
+        car.isImpact = c.thrown;
         if (c.touches) {
             SceneObject& other = GetScene().CreateObject("other");
             other.SetTag(c.touches);
@@ -133,6 +144,38 @@ TEST_F(TrafficCar, RetiresWhenItFallsWhilePlayingLeavesTheViewInReviveOrTouchesT
         ParticleEffect& fire = *game->listCarBurningParticle[0];
         EXPECT_EQ(fire.Object().Parent() == nullptr, c.retired);
         EXPECT_EQ(fire.Object().ActiveSelf(), !c.retired);
+    }
+}
+
+// The throw follows the player's speed and is pushed up further from below; a car's
+// maxThrowRise caps how fast it rises, so late in a run it still lands in the picture.
+TEST_F(TrafficCar, AHitThrowsNoFasterUpThanTheCarsLimit) {
+    for (float limit : {std::numeric_limits<float>::infinity(), 12.0f}) {
+        SCOPED_TRACE(limit);
+        firstPathNumber = 0;
+        Start();
+        game->PlayingGame();
+        Frames(70);
+        player->Object().SetPosition({0, 0, 100});
+        game->CreateCar({0, 0, 200});
+        CarController& car = *Car(game->listCarControl[0]);
+        car.maxThrowRise = limit;
+        Frames(1);
+        // Above the player's car, as when the dead car tumbles in under it.
+        car.Object().SetPosition({0, 1.5f, 101});
+        car.DeliverTriggerEnter(PlayerCollider());
+        Frames(2);
+        const float rise = car.rigid->Velocity().y;
+        if (std::isinf(limit)) {
+            EXPECT_GT(rise, 20.0f);  // full speed, mass 1: the formula's throw
+        } else {
+            EXPECT_LE(rise, limit);
+            EXPECT_GT(rise, limit - 1.0f);
+        }
+        // However it is pushed later on.
+        car.rigid->SetVelocity({0, 40, 0});
+        Frames(1);
+        EXPECT_LE(car.rigid->Velocity().y, limit);
     }
 }
 
