@@ -214,9 +214,11 @@ void Builder::Rewarded() {
     UiImage& track = kit_.Node(ring, "Track", kCentre, {0, 0}, {120, 120})
                          .AddComponent<UiImage>(Color::White().WithAlpha(0.22f));
     track.sprite = kit_.RingTexture();
+    track.roundInner = ScreenWidgets::kRingHole;
     UiImage& fill =
         kit_.Node(ring, "Fill", kCentre, {0, 0}, {120, 120}).AddComponent<UiImage>(kYellow);
     fill.sprite = kit_.RingTexture();
+    fill.roundInner = ScreenWidgets::kRingHole;
     fill.fillMethod = FillMethod::Radial360;
     fill.fillOrigin = FillOrigin::Top;
     fill.fillClockwise = true;

@@ -50,9 +50,11 @@ void BuildReviveScreen(ScreenWidgets& kit, SceneObject& canvas, UIManager& ui) {
     SceneObject& ring = kit.Node(panel, "Countdown", kCentre, kRing, {340, 340});
     UiImage& track = ring.AddComponent<UiImage>(Color::White().WithAlpha(0.18f));
     track.sprite = kit.RingTexture();
+    track.roundInner = ScreenWidgets::kRingHole;
     SceneObject& coverObject = kit.Node(ring, "ReviveCoverImg", kCentre, {0, 0}, {340, 340});
     UiImage& cover = coverObject.AddComponent<UiImage>(kYellow);
     cover.sprite = kit.RingTexture();
+    cover.roundInner = ScreenWidgets::kRingHole;
     cover.fillMethod = FillMethod::Radial360;
     cover.fillOrigin = FillOrigin::Top;
     cover.fillClockwise = true;

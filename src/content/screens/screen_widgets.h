@@ -83,6 +83,9 @@ class ScreenWidgets {
     TextureRef IconTexture(Icon icon);
     /// A shared white ring picture for radial countdowns.
     TextureRef RingTexture();
+    /// Inside this share of the ring picture's half size it is clear (for UiImage::roundInner;
+    /// its hole begins at 0.73, less a texel for filtering).
+    static constexpr float kRingHole = 0.7f;
     /// The shared picture named `key`, `width` x `height` pixels, painted by `paint` the first
     /// time it is asked for (in the background, see Texture::Painted: `paint` must read only
     /// what it captured).

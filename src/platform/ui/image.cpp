@@ -86,6 +86,35 @@ void AddFilledPolygon(UiMesh& mesh, const UiPolygon& quad, const FillRegion* reg
     }
 }
 
+void AddRoundBand(UiMesh& mesh, Rect r, float inner, const FillRegion* regions, int regionCount,
+                  const UiShapeStyle& style) {
+    // The outer edge circumscribes the ellipse and the inner one is inscribed in the hole, so
+    // the band covers every pixel between them.
+    constexpr int kSegments = 32;
+    constexpr float kStep = 2 * kPi / kSegments;
+    const float outer = 1 / std::cos(kStep / 2);
+    const Vec2 c = r.Center(), half = r.Size() * 0.5f;
+    auto point = [&](float share, int segment) {
+        float a = segment * kStep;
+        Vec2 p{c.x + half.x * share * std::cos(a), c.y + half.y * share * std::sin(a)};
+        // Texture rows run top to bottom while local y runs up.
+        return UiPoint{p, {(p.x - r.min.x) / r.Width(), (r.max.y - p.y) / r.Height()}};
+    };
+    for (int i = 0; i < kSegments; ++i) {
+        UiPolygon piece;
+        piece.points[piece.count++] = point(outer, i);
+        piece.points[piece.count++] = point(outer, i + 1);
+        piece.points[piece.count++] = point(inner, i + 1);
+        if (inner > 0) piece.points[piece.count++] = point(inner, i);
+        // Past the rectangle's sides nothing was drawn before.
+        piece.Clip({1, 0}, r.min.x);
+        piece.Clip({-1, 0}, -r.max.x);
+        piece.Clip({0, 1}, r.min.y);
+        piece.Clip({0, -1}, -r.max.y);
+        AddFilledPolygon(mesh, piece, regions, regionCount, style);
+    }
+}
+
 void UiImage::Paint(const UiLayout& layout, UiPaintContext& context) {
     Rect r = layout.local;
     if (r.IsEmpty()) return;
@@ -111,6 +140,10 @@ void UiImage::Paint(const UiLayout& layout, UiPaintContext& context) {
     if (!tex) {
         AddFilledPolygon(context.mesh, UiPolygon::Quad(r.min, r.max, {}, {}), regions, regionCount,
                          style);
+        return;
+    }
+    if (!sliced && roundInner >= 0) {
+        AddRoundBand(context.mesh, r, std::min(roundInner, 1.0f), regions, regionCount, style);
         return;
     }
     if (!sliced) {

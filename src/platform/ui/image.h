@@ -60,6 +60,11 @@ class UiImage final : public ComponentOf<UiImage, UiGraphic> {
     float cornerRadius = 0;
     /// Fits the sprite inside the rectangle keeping its aspect (simple, not sliced, sprites).
     bool preserveAspect = false;
+    /// A round sprite (a disc or a ring filling the rectangle as an ellipse) is drawn as a band
+    /// of quads around its centre instead of the whole rectangle, so its clear corners and hole
+    /// cost no pixels: the band's inner edge as a share of the half size, at or inside where
+    /// the sprite's hole begins (0 = a disc). Negative = not round. Simple sprites only.
+    float roundInner = -1;
 
     FillMethod fillMethod = FillMethod::None;
     FillOrigin fillOrigin = FillOrigin::Left;
@@ -92,5 +97,10 @@ Rect FitAspect(Rect rect, float aspect);
 /// Adds `quad` clipped by each fill region to the mesh.
 void AddFilledPolygon(UiMesh& mesh, const UiPolygon& quad, const FillRegion* regions,
                       int regionCount, const UiShapeStyle& style);
+
+/// Adds `r`'s band between `inner` (a share of the half size; 0 = from the centre) and its
+/// ellipse's edge as quads textured as the whole rectangle, clipped by each fill region.
+void AddRoundBand(UiMesh& mesh, Rect r, float inner, const FillRegion* regions, int regionCount,
+                  const UiShapeStyle& style);
 
 }  // namespace lr

@@ -141,6 +141,52 @@ TEST(ImageShape, SlicedSpritesKeepCornersAndRoundedCornersCarryTheirMask) {
     EXPECT_EQ(r.mesh.Vertices()[0].shapeHalfSize, (Vec2{100, 50}));
 }
 
+TEST(ImageShape, RoundSpritesCoverTheirBandAndLeaveCornersAndHoleOut) {
+    UiImage ring;
+    ring.sprite = std::make_shared<Texture>(64, 64);
+    ring.roundInner = 0.6f;
+    Painted p = Paint(ring);  // the 200 x 100 ellipse about (100, 50)
+    // The band between 0.6 and 1 of the half size, a little more where the sides cut it.
+    const double band = kPi * 100 * 50 * (1 - 0.36);
+    EXPECT_GT(p.area, band);
+    EXPECT_LT(p.area, band * 1.03);
+    EXPECT_GE(p.bounds.min.x, 0);
+    EXPECT_LE(p.bounds.max.x, 200);
+    auto covered = [&](Vec2 q) {
+        const auto& v = p.mesh.Vertices();
+        for (size_t i = 0; i + 2 < v.size(); i += 3) {
+            auto side = [&](Vec2 a, Vec2 b) {
+                return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+            };
+            float s0 = side(v[i].position, v[i + 1].position),
+                  s1 = side(v[i + 1].position, v[i + 2].position),
+                  s2 = side(v[i + 2].position, v[i].position);
+            if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+        }
+        return false;
+    };
+    for (int k = 0; k < 64; ++k) {
+        float a = k * 2 * kPi / 64;
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(covered({100 + 99.5f * std::cos(a), 50 + 49.5f * std::sin(a)}));
+        EXPECT_TRUE(covered({100 + 61 * std::cos(a), 50 + 30.5f * std::sin(a)}));
+    }
+    EXPECT_FALSE(covered({100, 50}));
+    EXPECT_FALSE(covered({2, 2}));
+    // Texture coordinates follow the rectangle as the whole quad's would.
+    for (const UiVertex& v : p.mesh.Vertices()) {
+        EXPECT_NEAR(v.uv.x, v.position.x / 200, 1e-4f);
+        EXPECT_NEAR(v.uv.y, v.position.y / 100, 1e-4f);
+    }
+    // A disc reaches the centre; a radial fill cuts the band as it cuts the quad.
+    ring.roundInner = 0;
+    EXPECT_NEAR(Paint(ring).area, kPi * 100 * 50, kPi * 100 * 50 * 0.03);
+    ring.roundInner = 0.6f;
+    ring.fillMethod = FillMethod::Radial360;
+    ring.fillAmount = 0.25f;
+    EXPECT_NEAR(Paint(ring).area, p.area / 4, p.area * 0.01);
+}
+
 TEST(ImageShape, PreserveAspectLetterboxesTheTexture) {
     auto square = std::make_shared<Texture>(10, 10);
     UiPicture picture(square);

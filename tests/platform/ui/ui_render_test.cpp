@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -296,6 +297,38 @@ TEST_F(UiRenderTest, FilteredPictureIsSharpOneToOneAndSmoothEnlarged) {
     EXPECT_EQ(blended, 0);
     count(smooth.GetComponent<UiRect>()->ScreenRect(), pure, blended);
     EXPECT_GT(blended, 500) << "an enlarged picture is filtered";
+}
+
+// A ring drawn as its band shows the same pixels as drawn as the whole square.
+TEST_F(UiRenderTest, RoundSpriteDrawnAsItsBandLooksTheSame) {
+    Image pixels = Image::Filled(64, 64, 255, 255, 255, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            float d = std::hypot(x + 0.5f - 32, y + 0.5f - 32);
+            float a = std::clamp(std::min(d - 22, 31 - d) + 0.5f, 0.0f, 1.0f);
+            pixels.Pixel(x, y)[3] = static_cast<uint8_t>(a * 255 + 0.5f);
+            pixels.Pixel(x, y)[0] = static_cast<uint8_t>(128 + x);
+        }
+    SceneObject& o = MakeRect(*canvas, "Ring", {0.5f, 0.5f}, {10, 0}, {301, 301});
+    UiImage& ring = o.AddComponent<UiImage>(Color{1, 0.8f, 0, 1});
+    ring.sprite = std::make_shared<Texture>(std::move(pixels));
+    ring.fillMethod = FillMethod::Radial360;
+    ring.fillAmount = 0.8f;
+    Image square = RenderFrame();
+    ring.roundInner =
+        20.0f / 32;  // the hole is clear inside 21.5 texels, less a texel of filtering
+    Image band = RenderFrame();
+    ASSERT_TRUE(square.IsValid() && band.IsValid());
+    // Texture coordinates interpolated over other triangles land a little apart, which shows
+    // only where the ring's edge is steep; nothing is missing or added.
+    int differ = 0, most = 0;
+    for (size_t i = 0; i < square.rgba.size(); ++i) {
+        int d = std::abs(int(square.rgba[i]) - int(band.rgba[i]));
+        differ += d > 0;
+        most = std::max(most, d);
+    }
+    EXPECT_LE(most, 12);
+    EXPECT_LT(differ, 150 * 150 * 3 / 50) << "bytes differ";
 }
 
 // A painted picture lets its CPU copy go once it is on the GPU and goes on drawing from there;
