@@ -35,9 +35,18 @@ Routine ShareManager::CRTakeScreenshot() {
     screenshotWriter_.Finish();
     // An earlier run's picture must not stand in for this crash if this capture fails: the
     // game-over screen would show it as this run's.
+    // It is moved aside at once, so no reader finds it, and deleted off the frame loop: freeing
+    // a file's blocks can wait for the disk.
+    const std::string path = ScreenshotFilePath(), aside = path + ".old";
     std::error_code error;
-    std::filesystem::remove(ScreenshotFilePath(), error);
-    if (error) Logf("old screenshot not removed: %s", error.message().c_str());
+    std::filesystem::rename(path, aside, error);
+    if (!error) {
+        screenshotWriter_.Remove(aside);
+    } else if (error != std::errc::no_such_file_or_directory) {
+        error.clear();
+        std::filesystem::remove(path, error);
+        if (error) Logf("old screenshot not removed: %s", error.message().c_str());
+    }
     // The world as the camera saw it, read before the HUD, the menus and the ad banner are
     // drawn over it: the picture is shown inside a screen of its own.
     SceneCapture::Slot shot = GetScene().Extension<SceneCapture>().Request();

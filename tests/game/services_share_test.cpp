@@ -77,6 +77,9 @@ TEST_F(ShareService, ACaptureThatCannotBeMadeIsLoggedAndLeavesNoOlderPicture) {
         EXPECT_EQ(log.Count(), 1u);
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+    // Moved aside at once and deleted off the frame loop: nothing of it stays in the cache.
+    holder.share->FinishScreenshot();
+    EXPECT_TRUE(std::filesystem::is_empty(dir() / "cache"));
     Step();
     if (context) SDL_GL_MakeCurrent(window, context);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/storage/durable_storage.h"
 #include "platform/storage/file_io.h"
+#include "platform/system/log.h"
 
 namespace lr {
 namespace {
@@ -27,7 +28,14 @@ PngFileWriter::~PngFileWriter() {
 }
 
 void PngFileWriter::Write(Image image, std::filesystem::path path, PngChannels channels) {
-    Job job{std::move(image), std::move(path), channels};
+    Queue(Job{std::move(image), std::move(path), channels});
+}
+
+void PngFileWriter::Remove(std::filesystem::path path) {
+    Queue(Job{Image{}, std::move(path), PngChannels::Rgb, true});
+}
+
+void PngFileWriter::Queue(Job job) {
     if (!BackgroundWritesSupported()) {
         Run(std::move(job));
         return;
@@ -62,6 +70,14 @@ std::optional<Image> PngFileWriter::TakeWritten(const std::filesystem::path& pat
 }
 
 void PngFileWriter::Run(Job job) {
+    if (job.remove) {
+        std::error_code error;
+        std::filesystem::remove(job.path, error);
+        if (error) Logf("%s not removed: %s", job.path.string().c_str(), error.message().c_str());
+        std::lock_guard lock(mutex_);
+        if (written_ && written_->path == job.path) written_.reset();
+        return;
+    }
     // Logs its own failure; leaves the picture as the file has it (opaque for RGB).
     std::vector<uint8_t> png = EncodePngInPlace(job.image, job.channels);
     bool ok = !png.empty() &&

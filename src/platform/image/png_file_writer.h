@@ -33,7 +33,11 @@ class PngFileWriter {
     /// of `channels`, and returns at once. An invalid image or a failed write logs one line and
     /// leaves the file as it was.
     void Write(Image image, std::filesystem::path path, PngChannels channels);
-    /// Blocks until every write queued before the call is done (written or failed).
+    /// Queues the removal of the file at `path` behind the writes queued before, and returns at
+    /// once (freeing a file's blocks can wait for the disk). A failure other than a missing
+    /// file logs one line.
+    void Remove(std::filesystem::path path);
+    /// Blocks until every write and removal queued before the call is done (or failed).
     void Finish();
     /// True while a queued write is not done yet.
     bool Busy();
@@ -50,7 +54,9 @@ class PngFileWriter {
         Image image;
         std::filesystem::path path;
         PngChannels channels;
+        bool remove = false;  ///< removes the file at `path` instead
     };
+    void Queue(Job job);
     /// What the last finished write left on disk.
     struct Written {
         std::filesystem::path path;

@@ -77,6 +77,20 @@ TEST_F(PngFileWriterTest, AFailedWriteIsLoggedAndKeepsNoPictureForTheOldFile) {
     EXPECT_FALSE(writer.TakeWritten(path, Bytes(*before)));
 }
 
+// A removal waits for the writes queued before it; a file already gone is no failure.
+TEST_F(PngFileWriterTest, RemovesAFileBehindTheWritesQueuedBefore) {
+    const auto path = dir / "shot.png";
+    PngFileWriter writer;
+    ScopedLogCapture log;
+    writer.Write(Image::Filled(8, 4, 10, 20, 30, 255), path, PngChannels::Rgb);
+    writer.Remove(path);
+    writer.Remove(dir / "never-written.png");
+    writer.Finish();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(log.Count(), 0u);
+    EXPECT_FALSE(writer.TakeWritten(path, {}));
+}
+
 TEST_F(PngFileWriterTest, WritesStillQueuedWhenItGoesAreFinished) {
     const auto path = dir / "big.png";
     {
