@@ -47,6 +47,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::PlaySound(Sound& sound, bool autoScaleVolume, float maxVolumeScale) {
+    if (!sound.clip && fetchClips) fetchClips();
     if (!sound.clip) return;
     StartRoutine(CRPlaySound(&sound, autoScaleVolume, maxVolumeScale));
 }

@@ -2,6 +2,7 @@
 // The sound service: named sound effects with an overlap limit, one music track, and the
 // persistent sound and music switches.
 
+#include <functional>
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -48,6 +49,10 @@ class SoundManager final : public BehaviourOf<SoundManager> {
     Sound background, button, coin, healing, hitCar, rewarded, unlock, tick;
     /// Tuning (scene data): base volume of the audio player, a linear gain in [0, 1].
     float volume = 1.0f;
+    /// Set by whoever renders the clips in the background: called when a sound without a clip
+    /// is played, to hand over the clips still on their way (waiting for them). A copy of the
+    /// service has none.
+    std::function<void()> fetchClips;
 
     SoundManager() = default;
     /// Clones keep the scene data (clips, volume), not the player or the counters.

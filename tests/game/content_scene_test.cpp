@@ -288,9 +288,13 @@ TEST_F(ContentScene, ServicesAreBuiltOnceAndSurviveReloads) {
     EXPECT_EQ(registry->CharacterManager()->Count(), static_cast<int>(PlayerCatalogue().size()));
     SoundManager* sound = registry->SoundManager();
     ASSERT_NE(sound, nullptr);
-    // The effects are there from the first frame on; the music is rendered in the background
-    // after them and arrives a few frames later, the same loop as rendered on the spot.
-    Step(1);
+    // The effects are rendered in the background and there within the first frames (the
+    // first frame on screen does not wait for them), or as soon as one is played; the music
+    // is rendered after them and arrives a few frames later, the same loop as rendered on the
+    // spot.
+    sound->PlaySound(sound->coin);
+    EXPECT_TRUE(sound->coin.clip);
+    Step(SoundLoader::kEffectsLatestFrame);
     for (const Sound* s : {&sound->button, &sound->coin, &sound->healing, &sound->hitCar,
                            &sound->rewarded, &sound->unlock, &sound->tick})
         EXPECT_TRUE(s->clip);
