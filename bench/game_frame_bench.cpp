@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     // Built and torn down in the order the game uses: window, engine, systems, scene.
     std::unique_ptr<Window> window = Window::Create(options);
     if (!window) return 1;
+    auto windowMade = Clock::now();
     auto audio = std::make_unique<SdlMixerDevice>();
     auto engine = std::make_unique<Engine>();
     engine->SetScreenSize(window->DrawableSize());
@@ -155,7 +156,11 @@ int main(int argc, char** argv) {
     pauses.revive = 3.0;
     pauses.gameOver = 4.0;
     Autopilot autopilot(*engine, pauses);
+    auto loadStarts = Clock::now();
     if (!engine->LoadSceneNow("Gameplay")) return 1;
+    auto loaded = Clock::now();
+    LoopSplit firstSplit;
+    double firstLoopMs = 0, firstSwapMs = 0;
 
     std::vector<double> total, loop, byScreen[4], loopByScreen[4];
     double cpuByScreen[4] = {}, drawsByScreen[4] = {};
@@ -194,8 +199,20 @@ int main(int argc, char** argv) {
         double loopCpu = bench::ThreadCpuMs() - threadCpuBefore;
         window->SwapBuffers();
         auto end = Clock::now();
+        LoopSplit split;
+        split.phases = engine->LastFramePhaseMs();
+        split.cpu = loopCpu;
+        split.startS = std::chrono::duration<double>(start.time_since_epoch()).count();
+        split.endS = std::chrono::duration<double>(looped.time_since_epoch()).count();
+        split.scene = split.phases[static_cast<size_t>(Engine::Phase::Render)] -
+                      Ms(sceneDrawn.at, looped) +
+                      split.phases[static_cast<size_t>(Engine::Phase::EndOfFrame)] +
+                      split.phases[static_cast<size_t>(Engine::Phase::Cleanup)];
         if (f == 0) {
             firstFrameMs = Ms(startedAt, end);
+            firstLoopMs = Ms(start, looped);
+            firstSwapMs = Ms(looped, end);
+            firstSplit = split;
             audio->Open();
         }
         if (f % 10 == 0) memory.Sample();
@@ -218,15 +235,6 @@ int main(int argc, char** argv) {
             shotTaken = true;
             SaveFrame(*engine, std::string(shots) + "-" + std::to_string(f) + ".png");
         }
-        LoopSplit split;
-        split.phases = engine->LastFramePhaseMs();
-        split.cpu = loopCpu;
-        split.startS = std::chrono::duration<double>(start.time_since_epoch()).count();
-        split.endS = std::chrono::duration<double>(looped.time_since_epoch()).count();
-        split.scene = split.phases[static_cast<size_t>(Engine::Phase::Render)] -
-                      Ms(sceneDrawn.at, looped) +
-                      split.phases[static_cast<size_t>(Engine::Phase::EndOfFrame)] +
-                      split.phases[static_cast<size_t>(Engine::Phase::Cleanup)];
         if (ms > 33.0 && f >= 60) spikes.push_back({f, ms, screen, split});
         if (f >= 60) longestLoops.push_back({f, Ms(start, looped), screen, split});
     }
@@ -252,6 +260,11 @@ int main(int argc, char** argv) {
     std::printf("  CPU time of all threads: %.2f ms per frame\n", cpuPerFrame);
     std::printf("  %.1f draw calls per frame, peak RSS %.1f MB, first frame on screen %.0f ms\n",
                 drawCalls / frames, PeakRssMegabytes(), firstFrameMs);
+    std::printf("  first frame: window %.0f ms, systems %.0f, scene build %.0f, frame loop %.0f (",
+                Ms(startedAt, windowMade), Ms(windowMade, loadStarts), Ms(loadStarts, loaded),
+                firstLoopMs);
+    PrintSplit(firstSplit);
+    std::printf("), its swap %.0f\n", firstSwapMs);
     // The rasteriser's code is mapped whatever the game does; what the game controls is the
     // anonymous part (its own heap and the rasteriser's buffers, textures and shaders).
     const bench::MemorySplit& split = memory.AtPeak();
