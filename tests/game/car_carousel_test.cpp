@@ -291,23 +291,26 @@ TEST_F(CarCarousel, AnEmptyCatalogueShowsNoCarAndNoButton) {
     EXPECT_EQ(scene().Name(), "Gameplay");
 }
 
-// Where a portrait phone shows the car on show: its name a little under the screen's title
-// (the name is a world label, so the camera decides where it lands), the whole car inside the
-// width. A landscape window keeps the camera it was built with.
-TEST_F(CarCarousel, OnEveryPortraitPhoneTheNameStandsUnderTheTitleAndTheCarFitsTheWidth) {
+// Where a phone shows the car on show: its name a little under the screen's title (the name is
+// a world label, so the camera decides where it lands) and the whole car inside the width,
+// above the swipe hint. Upright the car spans most of the width; on its side it fills the
+// height between the title and the buttons instead of standing small under a gap.
+TEST_F(CarCarousel, OnEveryPhoneTheNameStandsUnderTheTitleAndTheCarFillsItsRoom) {
     engine().SetScreenSize({1280, 720});
     Open();
     Camera& camera = *Camera::Main(scene());
-    const Vec3 wideAngles = camera.Object().EulerAngles();
-    const float wideFieldOfView = camera.fieldOfView;
     SceneObject* title = scene().Find("CharacterScreens")->FindChild("Title");
     ASSERT_NE(title, nullptr);
+    SceneObject* hint = scene().Find("SwipeHint");
+    ASSERT_NE(hint, nullptr);
 
-    for (Vec2 size : {Vec2{720, 1280}, Vec2{1080, 1920}, Vec2{1080, 2400}}) {
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1080, 1920}, Vec2{1080, 2400}, Vec2{1280, 720},
+                      Vec2{1920, 1080}, Vec2{2400, 1080}, Vec2{720, 1280}}) {
         SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
         engine().SetScreenSize(size);
         Frames(1);
-        const float unit = size.x / 720;  // pixels per canvas unit
+        const bool wide = size.x > size.y;
+        const float unit = wide ? size.y / 1280 : size.x / 720;  // pixels per canvas unit
         const float titleBottom = title->GetComponent<UiRect>()->ScreenRect().max.y;
         Text3D& name = *Scroller()->characterNameTxt;
         const Vec3 at = name.Object().Position();
@@ -318,23 +321,24 @@ TEST_F(CarCarousel, OnEveryPortraitPhoneTheNameStandsUnderTheTitleAndTheCarFitsT
 
         SceneObject& car = Current().Object();
         const Mat4& toWorld = car.LocalToWorld();
-        float left = size.x, right = 0;
+        float left = size.x, right = 0, top = size.y, bottom = 0;
         for (Vec3 p : car.GetComponent<MeshHolder>()->SharedMesh()->positions) {
             Vec2 onScreen = camera.WorldToScreenPoint(toWorld.TransformPoint(p));
             left = std::min(left, onScreen.x);
             right = std::max(right, onScreen.x);
+            top = std::min(top, onScreen.y);
+            bottom = std::max(bottom, onScreen.y);
         }
         EXPECT_GT(left, 0);
         EXPECT_LT(right, size.x);
-        EXPECT_GT(right - left, size.x * 0.6f);  // still the picture's subject
+        EXPECT_LT(bottom, hint->GetComponent<UiRect>()->ScreenRect().min.y);
+        // Still the picture's subject.
+        if (wide) {
+            EXPECT_GT(bottom - top, size.y * 0.2f);
+        } else {
+            EXPECT_GT(right - left, size.x * 0.6f);
+        }
     }
-
-    engine().SetScreenSize({1280, 720});
-    Frames(1);
-    EXPECT_EQ(camera.fieldOfView, wideFieldOfView);
-    Vec3 angles = camera.Object().EulerAngles();
-    EXPECT_NEAR(angles.x, wideAngles.x, 1e-3f);
-    EXPECT_NEAR(angles.y, wideAngles.y, 1e-3f);
 }
 
 }  // namespace
