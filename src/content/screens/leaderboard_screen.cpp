@@ -76,16 +76,17 @@ SceneObject& RowTemplate(Scene& scene, ScreenWidgets& kit) {
     LeaderboardItemController& item = row.AddComponent<LeaderboardItemController>();
     // Labels sit straight under the row so each clone finds its own.
     item.usernameTxt =
-        &kit.Label(row, LeaderboardItemController::kUsernameName, kCentre, {-90, 0}, {-212, 60},
-                   "1. Name", {.size = 36, .color = kInk, .outline = 2, .align = TextAlign::Left});
+        &kit.Label(row, LeaderboardItemController::kUsernameName, kCentre, {-100, 0}, {-232, 60},
+                   "1. Name", {.size = 36, .color = kInk, .outline = 3, .align = TextAlign::Left});
     UiRect& name = *item.usernameTxt->Object().GetComponent<UiRect>();
     name.anchorMin = {0, 0.5f};
     name.anchorMax = {1, 0.5f};
     item.scoreTxt = &kit.Label(
-        row, LeaderboardItemController::kScoreName, {1, 0.5f}, {-96, 0}, {180, 60}, "Score: 0",
-        {.size = 30, .color = kInk, .outline = 2, .align = TextAlign::Right});
-    // The thin dark rim keeps the bright rank colours readable on the light card; a drop
-    // shadow as well would blur the dark text of the other rows.
+        row, LeaderboardItemController::kScoreName, {1, 0.5f}, {-108, 0}, {180, 60}, "Score: 0",
+        {.size = 30, .color = kInk, .outline = 3, .align = TextAlign::Right});
+    // The dark rim keeps the bright rank colours (yellow and green above all) readable on the
+    // light card; a drop shadow as well would blur the dark text of the other rows. Both labels
+    // keep the same margin from the card's ends.
     for (UiText* label : {item.usernameTxt.Get(), item.scoreTxt.Get()})
         label->shadowColor = Color::Black().WithAlpha(0);
     return row;
