@@ -131,10 +131,10 @@ void main() {
 )";
 
 /// CPU-built blended geometry (particles, trails, blob shadows): vertex colour over a soft
-/// profile computed per pixel, fog folded into the vertex outputs as for meshes (the pieces are
-/// small). Each vertex says where it lies on the profile (aShape); a sprite is the triangles
-/// that cover its outline. No texture: on a software rasteriser a fetch per pixel is the
-/// largest cost of blended effects.
+/// profile computed per pixel, fog folded into the vertex colour (the pieces are small). Each
+/// vertex says where it lies on the profile (aShape); a sprite is the triangles that cover its
+/// outline. No texture: on a software rasteriser a fetch per pixel is the largest cost of
+/// blended effects.
 inline constexpr const char* kDynamicVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aShape;
@@ -148,13 +148,13 @@ uniform float uAdditive;
 uniform float uBrightness;
 out highp vec2 vShape;
 out vec4 vColor;
-out vec3 vAdd;
 void main() {
     vShape = aShape;
     float depth = dot(aPosition - uCameraPosition, uCameraForward);
     float fog = clamp((depth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-    vColor = vec4(aColor.rgb * ((1.0 - fog) * uBrightness), aColor.a);
-    vAdd = uFogColor * (fog * (1.0 - uAdditive));
+    // Additive light fades out in fog; everything else takes the fog colour.
+    vColor = vec4(aColor.rgb * ((1.0 - fog) * uBrightness) + uFogColor * (fog * (1.0 - uAdditive)),
+                  aColor.a);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -165,11 +165,10 @@ inline constexpr const char* kDynamicFragment = R"(#version 300 es
 precision mediump float;
 in highp vec2 vShape;
 in vec4 vColor;
-in vec3 vAdd;
 out vec4 fragColor;
 void main() {
     float k = clamp(1.0 - dot(vShape, vShape), 0.0, 1.0);
-    fragColor = vec4(vColor.rgb + vAdd, k * k * (3.0 - 2.0 * k) * vColor.a);
+    fragColor = vec4(vColor.rgb, k * k * (3.0 - 2.0 * k) * vColor.a);
 }
 )";
 
