@@ -10,7 +10,7 @@ namespace {
 // A spark is a streak along its x axis, this thin across it.
 constexpr float kSparkThickness = 0.3f;
 // A smoke puff is a fan of this many rim points, each at its own distance from the centre.
-constexpr int kPuffPoints = 9;
+constexpr int kPuffPoints = 7;
 constexpr float kPuffInnerRim = 0.8f;
 // A ring is a band between these radii, around a faint fill.
 constexpr int kRingSegments = 16;
@@ -95,21 +95,21 @@ void Puff(Builder& b) {
 }
 
 // A tongue of fire: round at the bottom, tapering to a point at the top, brightest low down.
-// Rows of the strip at heights t (0 bottom, 1 top) with the half-width of the tongue there.
+// Rows of the strip at heights t (0 bottom, 1 top) with the half-width of the tongue there;
+// it fades in from the bottom point. Few rows: a flame is small on screen, and every
+// triangle costs the rasteriser its set-up and the blocks along its edges.
 void Flame(Builder& b) {
     struct Row {
         float t, halfWidth, rgb, alpha;
     };
-    static const std::array<Row, 6> rows = [] {
-        std::array<Row, 6> r{};
-        const float heights[6] = {0.06f, 0.15f, 0.3f, 0.5f, 0.7f, 0.88f};
-        for (int i = 0; i < 6; ++i) {
+    static const std::array<Row, 3> rows = [] {
+        std::array<Row, 3> r{};
+        const float heights[3] = {0.12f, 0.36f, 0.66f};
+        for (int i = 0; i < 3; ++i) {
             float t = heights[i];
             float heat = 0.8f * (1 - 0.8f * t);
-            float fadeIn = Clamp01(t / 0.12f);
-            fadeIn = fadeIn * fadeIn * (3 - 2 * fadeIn);
             r[i] = {t, 1.75f * std::sqrt(t) * std::pow(1 - t, 0.9f), 0.6f + 0.4f * heat,
-                    (0.75f + 0.25f * heat) * fadeIn};
+                    0.75f + 0.25f * heat};
         }
         return r;
     }();
