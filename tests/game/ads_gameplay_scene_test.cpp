@@ -330,6 +330,28 @@ TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) 
     }
 }
 
+// The banner shows the portrait canvas at the window's height in a wide window, so it grows
+// there: its small print stays as large as on a phone held upright (12 pixels at 1280x720
+// before).
+TEST_F(AdsInGameplay, TheBannersSmallPrintIsReadableInEveryWindow) {
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1280, 720}, Vec2{1080, 2400}, Vec2{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        TearDown();
+        SetUp();
+        Start();
+        engine().SetScreenSize(size);
+        Seconds(1.5f);
+        ASSERT_TRUE(Network().IsBannerShown());
+        UiText& line = *Network().bannerLine;
+        const float pixels =
+            line.fontSize * line.Object().GetComponent<UiRect>()->CurrentLayout()->PixelScale();
+        EXPECT_GE(pixels, 15.0f);
+        EXPECT_NEAR(BannerSpace::BottomPixels(),
+                    size.y - Network().bannerStrip->GetComponent<UiRect>()->ScreenRect().min.y,
+                    0.5f);
+    }
+}
+
 TEST_F(AdsInGameplay, FreeCoinsPayThroughTheRewardPanel) {
     Start();
     Seconds(1.5f);

@@ -26,6 +26,9 @@ using namespace screen_colors;
 constexpr float kBannerHeight = 112;
 // How much the rewarded video's top bar grows in a wide window.
 constexpr float kWideScale = 1.5f;
+// How much the banner grows in a wide window, where the portrait canvas is shown at the
+// window's height: its line of small print would be 12 pixels high at 1280x720.
+constexpr float kWideBannerScale = 1.3f;
 constexpr Color kAdNavy = Color::Hex(0x141c2b);
 constexpr Color kRoadGrey = Color::Hex(0x4a4f57);
 
@@ -129,6 +132,9 @@ void Builder::Banner() {
     UiImage& go = kit_.Box(content, "Go", kRight, {-20 - 50, 0}, {100, 64}, kGreen, 32);
     kit_.IconImage(go.Object(), Icon::Play, kCentre, {0, 0}, 34);
     AdTag(picture.Object(), kTopLeft, {28, -24}, "AD", 48);
+    LandscapeLayout& wide = strip.AddComponent<LandscapeLayout>();
+    wide.AddSized(rect, {0, 0}, {0, kBannerHeight * kWideBannerScale});
+    wide.Add(*content.GetComponent<UiRect>(), {0, -2 * kWideBannerScale}, kWideBannerScale);
     strip.SetActive(false);
 }
 
