@@ -282,6 +282,7 @@ TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) 
                               ->ScreenRect();
             Vec2 extent = window.max - window.min;
             EXPECT_EQ(extent.x > extent.y, size.x > size.y);
+            EXPECT_LE(window.max.y, bannerTop + 0.5f);  // its rounded foot in sight
             Tap("CloseBtn");
             Seconds(1);
         };

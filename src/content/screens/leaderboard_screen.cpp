@@ -30,11 +30,11 @@ constexpr float kTitleBarHeight = 116;
 // In a wide window the window grows wide, centred in the room above the ad banner: the board
 // puts the player's own place in a left column and a long list beside it, the name and offline
 // panels put their picture on the left and their words beside it.
-constexpr Vec2 kWideWindowSize{1760, 1080};
-constexpr Vec2 kWideWindowAt{0, 35};
+constexpr Vec2 kWideWindowSize{1760, 1040};
+constexpr Vec2 kWideWindowAt{0, 55};
 constexpr float kWideLeftColumn = -560;  // centre x, window units
 constexpr float kWideRightColumn = 310;
-constexpr Vec2 kWideListSize{1060, 924};
+constexpr Vec2 kWideListSize{1060, 884};
 constexpr float kWideForm = 200;  // centre x of the name form and the offline words
 // Opaque: the menu's title and buttons must not show through the board.
 constexpr Color kWindow = Color::Hex(0x1d2a3d);
@@ -108,15 +108,15 @@ void NamePanel(ScreenWidgets& kit, SceneObject& window, LeaderboardViewControlle
     wide.Add(RectOf(icon), {kWideLeftColumn, -40}, 1.6f);
     UiText& prompt = kit.Label(panel, "Prompt", kCentre, {0, 120}, {580, 70}, "CHOOSE YOUR NAME",
                                {.size = 48, .outline = 4});
-    wide.Add(RectOf(prompt), {kWideForm, 190}, 1.1f);
+    wide.Add(RectOf(prompt), {kWideForm, 250}, 1.4f);
     UiText& hint = kit.Label(panel, "Hint", kCentre, {0, 62}, {580, 44},
                              "Letters and spaces, shown on the board",
                              {.size = 28, .color = Color::Hex(0xc9d3e3), .outline = 0});
-    wide.Add(RectOf(hint), {kWideForm, 124}, 1.1f);
+    wide.Add(RectOf(hint), {kWideForm, 164}, 1.45f);
 
     UiImage& well =
         kit.Box(panel, "UsernameInput", kCentre, {0, -30}, {540, 100}, Color::White(), 24);
-    wide.AddSized(RectOf(well), {kWideForm, 10}, {700, 110});
+    wide.Add(RectOf(well), {kWideForm, 20}, 1.35f);
     UiInputField& input = well.Object().AddComponent<UiInputField>();
     input.placeholder = "Your name";
     input.fontSize = 44;
@@ -128,13 +128,13 @@ void NamePanel(ScreenWidgets& kit, SceneObject& window, LeaderboardViewControlle
 
     UiText& error = kit.Label(panel, "ErrorTxt", kCentre, {0, -118}, {600, 50}, "",
                               {.size = 30, .color = Color::Hex(0xff7a7a), .outline = 2});
-    wide.AddSized(RectOf(error), {kWideForm, -88}, {800, 50});
+    wide.Add(RectOf(error), {kWideForm, -100}, 1.4f);
     error.Object().SetActive(false);
     view.errorTxt = &error;
 
     ButtonParts confirm = kit.Button(panel, "ConfirmBtn", kCentre, {0, -250}, {380, 120}, kGreen,
                                      60, Handler(view, &LeaderboardViewController::ConfirmBtn));
-    wide.Add(*confirm.root.GetComponent<UiRect>(), {kWideForm, -230});
+    wide.Add(*confirm.root.GetComponent<UiRect>(), {kWideForm, -270}, 1.3f);
     kit.Label(confirm.content, "Label", kCentre, {0, 0}, {320, 90}, "CONFIRM",
               {.size = 56, .outline = 4});
 }
@@ -190,12 +190,12 @@ void OfflinePanel(ScreenWidgets& kit, SceneObject& window, LeaderboardViewContro
     wide.Add(RectOf(icon), {kWideLeftColumn, 0}, 1.6f);
     UiText& title = kit.Label(panel.Object(), "Title", kCentre, {0, 20}, {580, 80}, "NO CONNECTION",
                               {.size = 56, .color = kYellow, .outline = 4});
-    wide.Add(RectOf(title), {kWideForm, 80}, 1.2f);
+    wide.Add(RectOf(title), {kWideForm, 110}, 1.45f);
     UiText& text =
         kit.Label(panel.Object(), "Text", kCentre, {0, -90}, {540, 120},
                   "The leaderboard cannot be reached right now.\nPlease try again later.",
                   {.size = 30, .outline = 0});
-    wide.AddSized(RectOf(text), {kWideForm, -50}, {800, 120});
+    wide.Add(RectOf(text), {kWideForm, -60}, 1.4f);
     text.wrap = true;
     panel.Object().SetActive(false);
 }
