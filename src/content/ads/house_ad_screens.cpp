@@ -233,7 +233,8 @@ void Builder::Rewarded() {
     network_.progressTxt =
         &kit_.Label(ring, "Seconds", kCentre, {0, 0}, {90, 60}, "5", {.size = 44, .outline = 3});
 
-    SceneObject& earned = kit_.Node(panel, "RewardEarned", kCentre, {0, 140}, {600, 300});
+    // Wide enough to leave the words a margin on both sides.
+    SceneObject& earned = kit_.Node(panel, "RewardEarned", kCentre, {0, 140}, {660, 300});
     earned.AddComponent<UiImage>(Color::Black().WithAlpha(0.55f)).cornerRadius = 40;
     kit_.IconImage(earned, Icon::Coin, kCentre, {0, 50}, 130);
     kit_.Label(earned, "Label", kCentre, {0, -85}, {560, 80}, "REWARD EARNED",
