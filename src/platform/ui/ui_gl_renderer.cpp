@@ -81,9 +81,10 @@ in vec4 vColor;
 }
 
 // Glyphs with an outline or a shadow: the atlas holds fill, outline and shadow coverage in red,
-// green and blue. The three are composed, each with its own colour, and handed to the blend in
-// straight alpha: the same pixels as drawing shadow, outline and fill one over the other. A
-// program of its own, so shapes and plain text do not pay for the composition.
+// green and blue. The three are composed, each with its own colour, and handed to the blend
+// premultiplied (as composing gives them, with no division back to straight alpha): the same
+// pixels as drawing shadow, outline and fill one over the other. A program of its own, so
+// shapes and plain text do not pay for the composition.
 constexpr const char* kGlyphFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
@@ -99,7 +100,7 @@ void main() {
     float shadow = vShadow.a * t.b;
     vec3 rgb = mix(mix(vShadow.rgb * shadow, vOutline.rgb, outline), vColor.rgb, fill);
     float a = 1.0 - (1.0 - fill) * (1.0 - outline) * (1.0 - shadow);
-    fragColor = vec4(rgb / max(a, 1e-4), a);
+    fragColor = vec4(rgb, a);
 }
 )";
 
@@ -290,6 +291,7 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
     int calls = 0;
     const GlProgram* used = &program_;
     GLuint boundSampler = 0;
+    bool blending = true;
     for (const UiBatch& batch : mesh.Batches()) {
         if (batch.count == 0) continue;
         const bool picture = batch.fill == UiFill::Picture;
@@ -299,8 +301,21 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
         if (batch.fill == UiFill::Flat) program = &shapeProgram_;
         if (batch.fill == UiFill::Composed) program = &glyphProgram_;
         if (program != used) {
+            // Composed glyphs come premultiplied, everything else in straight alpha.
+            if (program == &glyphProgram_ || used == &glyphProgram_)
+                glBlendFuncSeparate(program == &glyphProgram_ ? GL_ONE : GL_SRC_ALPHA,
+                                    GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             used = program;
             program->Use();
+        }
+        if (batch.opaque == blending) {
+            // Nothing shows through an opaque shape: writing its pixels skips reading the
+            // ones under them.
+            blending = !batch.opaque;
+            if (blending)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
         }
         if (batch.fill != UiFill::Flat) {
             GLuint name = picture ? TextureName(batch.texture) : atlasTextures_[atlasCurrent_];
@@ -314,6 +329,7 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
         ++calls;
     }
     glBindVertexArray(0);
+    if (!blending) glEnable(GL_BLEND);
     glBindSampler(0, 0);  // the 3D renderer samples with its textures' own filters
     // The pictures were painted on the worker, whose arena would keep their pages.
     if (releasedPixels_) ReturnFreedHeapMemory();

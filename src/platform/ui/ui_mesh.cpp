@@ -86,7 +86,8 @@ void UiMesh::SetClip(const Rect* clip) {
     if (clip) clip_ = *clip;
 }
 
-void UiMesh::AddVertices(UiVertex* v, int n) {
+void UiMesh::AddVertices(UiVertex* v, int n, bool opaque) {
+    opaque_ = opaque && fill_ == UiFill::Flat;
     constexpr int kMax = UiPolygon::kCapacity + 8;
     UiVertex a[kMax], b[kMax];
     const UiVertex* poly = v;
@@ -106,8 +107,9 @@ void UiMesh::AddVertices(UiVertex* v, int n) {
 }
 
 void UiMesh::Push(const UiVertex& v) {
-    if (batches_.empty() || batches_.back().texture != current_ || batches_.back().fill != fill_)
-        batches_.push_back({current_, vertices_.size(), 0, fill_});
+    if (batches_.empty() || batches_.back().texture != current_ || batches_.back().fill != fill_ ||
+        batches_.back().opaque != opaque_)
+        batches_.push_back({current_, vertices_.size(), 0, fill_, opaque_});
     vertices_.push_back(v);
     ++batches_.back().count;
 }
@@ -133,7 +135,7 @@ void UiMesh::AddPolygon(const UiPolygon& polygon, const UiShapeStyle& style) {
     };
     UiVertex vertices[UiPolygon::kCapacity + 8];
     for (int i = 0; i < polygon.count; ++i) vertices[i] = make(polygon.points[i]);
-    AddVertices(vertices, polygon.count);
+    AddVertices(vertices, polygon.count, color[3] == 255 && radius <= 0);
 }
 
 void UiMesh::AddScreenQuad(Vec2 p00, Vec2 p10, Vec2 p11, Vec2 p01, Vec2 uv0, Vec2 uv1,
@@ -152,7 +154,7 @@ void UiMesh::AddScreenQuad(Vec2 p00, Vec2 p10, Vec2 p11, Vec2 p01, Vec2 uv0, Vec
     };
     UiVertex quad[UiPolygon::kCapacity + 8] = {at(p00, uv0), at(p10, {uv1.x, uv0.y}), at(p11, uv1),
                                                at(p01, {uv0.x, uv1.y})};
-    AddVertices(quad, 4);
+    AddVertices(quad, 4, v.color[3] == 255);
 }
 
 void UiMesh::AddGlyphQuad(const UiGlyphQuad& q) {

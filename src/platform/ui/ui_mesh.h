@@ -49,6 +49,9 @@ struct UiBatch {
     size_t first = 0;    ///< first vertex
     size_t count = 0;    ///< vertex count (three per triangle)
     UiFill fill = UiFill::Flat;
+    /// Drawn without blending: plain colour at full alpha and no rounded mask, so every pixel
+    /// covers what is under it (Flat batches only).
+    bool opaque = false;
 };
 
 /// How a batch's triangles lay a texture of some size over the screen.
@@ -114,12 +117,14 @@ class UiMesh {
 
   private:
     void Push(const UiVertex& v);
-    /// Fans a convex screen polygon (at most UiPolygon::kCapacity vertices), cut to the clip first.
-    void AddVertices(UiVertex* vertices, int count);
+    /// Fans a convex screen polygon (at most UiPolygon::kCapacity vertices), cut to the clip
+    /// first, into the batches of the chosen fill; `opaque` as UiBatch::opaque.
+    void AddVertices(UiVertex* vertices, int count, bool opaque = false);
     std::vector<UiVertex> vertices_;
     std::vector<UiBatch> batches_;
     TextureRef current_;
     UiFill fill_ = UiFill::Flat;
+    bool opaque_ = false;
     Rect clip_;
     bool clipped_ = false;
 };

@@ -25,9 +25,11 @@ UiGlyphQuad Glyph(float x, Color outline = Color::Clear()) {
     return q;
 }
 
-void Shape(UiMesh& mesh, float x) {
+void Shape(UiMesh& mesh, float x, float alpha = 0.5f, float cornerRadius = 0) {
     UiShapeStyle style;
-    style.color = Color::Blue();
+    style.color = Color::Blue().WithAlpha(alpha);
+    style.shape = {{x, 0}, {x + 10, 10}};
+    style.cornerRadius = cornerRadius;
     mesh.AddPolygon(UiPolygon::Quad({x, 0}, {x + 10, 10}, {0, 0}, {1, 1}), style);
 }
 
@@ -43,20 +45,26 @@ TEST(UiMeshBatches, FollowThePaintersOrderAcrossFillsAndTextures) {
     mesh.SetTexture(picture);
     Shape(mesh, 100);
     mesh.AddGlyphQuad(Glyph(120));
-    Shape(mesh, 140);  // back on the picture after the glyph
+    Shape(mesh, 140);     // back on the picture after the glyph
+    Shape(mesh, 150, 1);  // an opaque picture still blends
     mesh.SetTexture(TextureRef());
     Shape(mesh, 160);
     Shape(mesh, 180);
+    Shape(mesh, 200, 1);  // opaque shapes draw without blending
+    Shape(mesh, 220, 1);
+    Shape(mesh, 240, 1, 3);  // but a rounded one blends its corners
 
     struct Expected {
         UiFill fill;
         bool picture;
         size_t quads;
+        bool opaque = false;
     };
     const std::vector<Expected> expected = {
-        {UiFill::Coverage, false, 1}, {UiFill::Flat, false, 1},   {UiFill::Coverage, false, 1},
-        {UiFill::Composed, false, 1}, {UiFill::Flat, false, 1},   {UiFill::Picture, true, 1},
-        {UiFill::Coverage, false, 1}, {UiFill::Picture, true, 1}, {UiFill::Flat, false, 2},
+        {UiFill::Coverage, false, 1},   {UiFill::Flat, false, 1},   {UiFill::Coverage, false, 1},
+        {UiFill::Composed, false, 1},   {UiFill::Flat, false, 1},   {UiFill::Picture, true, 1},
+        {UiFill::Coverage, false, 1},   {UiFill::Picture, true, 2}, {UiFill::Flat, false, 2},
+        {UiFill::Flat, false, 2, true}, {UiFill::Flat, false, 1},
     };
     const auto& batches = mesh.Batches();
     ASSERT_EQ(batches.size(), expected.size());
@@ -64,6 +72,7 @@ TEST(UiMeshBatches, FollowThePaintersOrderAcrossFillsAndTextures) {
     for (size_t i = 0; i < batches.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(batches[i].fill, expected[i].fill);
+        EXPECT_EQ(batches[i].opaque, expected[i].opaque);
         EXPECT_EQ(batches[i].texture, expected[i].picture ? picture : TextureRef());
         EXPECT_EQ(batches[i].first, next);
         EXPECT_EQ(batches[i].count, expected[i].quads * 6);

@@ -445,7 +445,7 @@ TEST_F(UiRenderTest, DemoScreen) {
     std::printf("UI demo screen written to %s (%d draw calls)\n", path.c_str(),
                 ui.DrawCallsLastFrame());
     // Runs of shapes, plain text and outlined or shadowed text, in the order painted.
-    EXPECT_EQ(ui.DrawCallsLastFrame(), 17);
+    EXPECT_EQ(ui.DrawCallsLastFrame(), 18);
 }
 
 }  // namespace
