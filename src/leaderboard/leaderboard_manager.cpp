@@ -122,8 +122,6 @@ Routine LeaderboardManager::CRSetPlayerLeaderboardData() {
     HttpRequestHandle request =
         Http().Get(SetLeaderboardDataUrl() + "/add-pipe/" + EscapeName(SavedUsername()) + "/" +
                    std::to_string(bestScore));
-    std::erase_if(posts_, [](const HttpRequestHandle& post) { return post.IsDone(); });
-    posts_.push_back(request);
     CancelOnExit cancel{request};
     while (!request.IsDone()) co_await NextFrame{};
 }
@@ -133,13 +131,6 @@ Routine LeaderboardManager::CRGetPlayerLeaderboardData(BoardCallback callback) {
         Log("Error downloading: no board set");
         co_return;
     }
-    // The service may answer a fetch before a post sent just ahead of it has been stored.
-    const std::vector<HttpRequestHandle> earlierPosts = posts_;
-    auto posting = [&earlierPosts] {
-        return std::any_of(earlierPosts.begin(), earlierPosts.end(),
-                           [](const HttpRequestHandle& post) { return !post.IsDone(); });
-    };
-    while (posting()) co_await NextFrame{};
     HttpRequestHandle request = Http().Get(GetLeaderboardDataUrl() + "/pipe");
     CancelOnExit cancel{request};
     while (!request.IsDone()) co_await NextFrame{};

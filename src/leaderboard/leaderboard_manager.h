@@ -10,7 +10,6 @@
 #include "leaderboard/leaderboard_settings.h"
 #include "leaderboard/player_leaderboard_data.h"
 #include "platform/core/behaviour.h"
-#include "platform/net/http_request_handle.h"
 
 namespace lr {
 
@@ -75,9 +74,7 @@ class LeaderboardManager final : public BehaviourOf<LeaderboardManager> {
     void CheckUsernameExists(std::string username, ExistsCallback callback);
     /// Posts the saved user name with the score store's best score (read now). Silent.
     void SetPlayerLeaderboardData();
-    /// Fetches the board; on success calls back with it best first. The request goes out once
-    /// the posts started before it have ended, so the board it brings holds them (a name just
-    /// chosen is on the first board shown).
+    /// Fetches the board; on success calls back with it best first.
     void GetPlayerLeaderboardData(BoardCallback callback);
 
     /// Reads a fetch response: one "name|score" record a line, empty lines skipped, fields
@@ -97,9 +94,8 @@ class LeaderboardManager final : public BehaviourOf<LeaderboardManager> {
     bool HasBoard() const;
     HttpClient& Http();
 
-    std::unique_ptr<HttpClient> http_;      // made with the first request, with this one's timeouts
-    std::vector<HttpRequestHandle> posts_;  // posts sent and maybe not yet answered
-    mutable bool toldNoBoard_ = false;      // the missing-codes line is written once
+    std::unique_ptr<HttpClient> http_;  // made with the first request, with this one's timeouts
+    mutable bool toldNoBoard_ = false;  // the missing-codes line is written once
 };
 
 /// The registry's leaderboard service, or nullptr.

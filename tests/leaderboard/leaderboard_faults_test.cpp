@@ -116,33 +116,6 @@ TEST_F(LeaderboardFaults, ASlowServerNeverHoldsAFrameAndTimesOut) {
     EXPECT_FALSE(called);
 }
 
-// The service may answer a fetch before a post sent just ahead of it is stored: the board
-// shown right after a name is chosen then lacked it. A fetch goes out once earlier posts end.
-TEST_F(LeaderboardFaults, AFetchWaitsForThePostsSentBeforeIt) {
-    const std::string post = std::string("/lb/") + kWriteCode + "/add-pipe/Ann/0";
-    const std::string fetch = std::string("/lb/") + kReadCode + "/pipe";
-    test::TestHttpServer server({{post, test::TestHttpServer::kHang},
-                                 {fetch, test::TestHttpServer::Response("200 OK", "Ann|0\n")}});
-    baseUrl = server.Url("/lb/");
-    Build();
-    client->requestTimeout = 0.5f;
-    store->SetString(LeaderboardManager::SAVED_USER_NAME_PPK, "Ann");
-    client->SetPlayerLeaderboardData();
-    bool called = false;
-    client->GetPlayerLeaderboardData([&](auto) { called = true; });
-
-    FramesFor(milliseconds(250));
-    EXPECT_EQ(server.Paths(), std::vector<std::string>{post});
-    EXPECT_FALSE(called);
-    // Once the post has ended (here by its timeout) the board is fetched.
-    ASSERT_TRUE(FramesUntil([&] { return called; }, std::chrono::seconds(5)));
-    EXPECT_EQ(server.Paths(), (std::vector<std::string>{post, fetch}));
-    // A later fetch waits for nothing.
-    called = false;
-    client->GetPlayerLeaderboardData([&](auto) { called = true; });
-    ASSERT_TRUE(FramesUntil([&] { return called; }, milliseconds(400)));
-}
-
 TEST_F(LeaderboardFaults, GarbageBoardsAreSkippedNotFatal) {
     const std::string fetch = std::string("/lb/") + kReadCode + "/pipe";
     std::string garbage = "Ann|12\n";
