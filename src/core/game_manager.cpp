@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -32,12 +33,59 @@ Event<GameState> MakeGameStateChanged() {
 // A crash picture whose shorter side is at least this many pixels is kept at half its size.
 constexpr int kHalvedScreenshotSide = 400;
 
+// What the game-over picture is made from, read on the frame thread: the captured picture, or
+// the file's bytes to decode, or why there is neither.
+struct ScreenshotSource {
+    std::optional<Image> captured;
+    std::string bytes, path, error;
+};
+
+ScreenshotSource ReadScreenshotSource(ShareManager& share) {
+    ScreenshotSource source;
+    source.path = share.ScreenshotFilePath();
+    std::error_code error;
+    std::optional<std::string> bytes = ReadWholeFile(source.path, error);
+    if (!bytes) {
+        source.error = "could not be read (" + error.message() + ")";
+        return source;
+    }
+    // The file this run's capture wrote needs no decoding: its picture is still at hand.
+    std::span<const uint8_t> png(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    source.captured = share.TakeScreenshotPicture(png);
+    if (!source.captured) source.bytes = std::move(*bytes);
+    return source;
+}
+
 // The game-over picture shows the screen at under half its size: at half the size the picture
 // keeps every detail it can show, in a quarter of the memory (and, without mip levels, is
-// sampled more smoothly than the full screen would be).
-TextureRef ScreenshotTexture(Image picture) {
+// sampled more smoothly than the full screen would be). Touches nothing but its input, so it
+// may run on the worker.
+CrashPicture MakeCrashPicture(ScreenshotSource source) {
+    CrashPicture out;
+    out.path = std::move(source.path);
+    if (!source.error.empty()) {
+        out.error = std::move(source.error);
+        return out;
+    }
+    Image picture;
+    if (source.captured) {
+        picture = std::move(*source.captured);
+    } else {
+        PngDecodeResult decoded = DecodePng(std::span<const uint8_t>(
+            reinterpret_cast<const uint8_t*>(source.bytes.data()), source.bytes.size()));
+        if (!decoded.Ok()) {
+            out.error = "is not a picture (" + decoded.error + ")";
+            return out;
+        }
+        picture = std::move(*decoded.image);
+    }
     if (std::min(picture.width, picture.height) >= kHalvedScreenshotSide)
         picture = picture.Halved();
+    out.image = std::move(picture);
+    return out;
+}
+
+TextureRef ScreenshotTexture(Image picture) {
     auto texture = std::make_shared<Texture>(std::move(picture));
     texture->mipmaps = false;
     texture->wrap = TextureWrap::Clamp;
@@ -142,6 +190,7 @@ void GameManager::Revive() {
 }
 
 void GameManager::GameOver() {
+    PrepareScreenshot();
     SetGameState(lr::GameState::GameOver);
     StopBackgroundMusic(0.5f);
     isRestart = true;
@@ -189,33 +238,34 @@ Routine GameManager::CountScore() {
     }
 }
 
-TextureRef GameManager::LoadedScrenshot() {
+void GameManager::PrepareScreenshot() {
     ShareManager* share = ShareService();
-    if (!share) {
-        Log("Screenshot: no share service; showing a placeholder");
+    // Only a picture already in its file: one still on its way is read when the screen asks.
+    if (!share || !share->ScreenshotSettled()) return;
+    // The decoding and halving go to the worker while the game-over screen waits to show.
+    preparedScreenshot_.Start([source = ReadScreenshotSource(*share)]() mutable -> CrashPicture {
+        return MakeCrashPicture(std::move(source));
+    });
+}
+
+TextureRef GameManager::LoadedScrenshot() {
+    std::optional<CrashPicture> picture = preparedScreenshot_.Take();
+    if (!picture) {
+        ShareManager* share = ShareService();
+        if (!share) {
+            Log("Screenshot: no share service; showing a placeholder");
+            return PlaceholderScreenshot();
+        }
+        // The capture of this crash may still be on its way to the file.
+        share->FinishScreenshot();
+        picture = MakeCrashPicture(ReadScreenshotSource(*share));
+    }
+    if (!picture->error.empty()) {
+        Logf("Screenshot %s %s; showing a placeholder", picture->path.c_str(),
+             picture->error.c_str());
         return PlaceholderScreenshot();
     }
-    // The capture of this crash may still be on its way to the file.
-    share->FinishScreenshot();
-    const std::string path = share->ScreenshotFilePath();
-    std::error_code error;
-    std::optional<std::string> bytes = ReadWholeFile(path, error);
-    if (!bytes) {
-        Logf("Screenshot %s could not be read (%s); showing a placeholder", path.c_str(),
-             error.message().c_str());
-        return PlaceholderScreenshot();
-    }
-    std::span<const uint8_t> png(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
-    // The file this run's capture wrote needs no decoding: its picture is still at hand.
-    if (std::optional<Image> captured = share->TakeScreenshotPicture(png))
-        return ScreenshotTexture(std::move(*captured));
-    PngDecodeResult decoded = DecodePng(png);
-    if (!decoded.Ok()) {
-        Logf("Screenshot %s is not a picture (%s); showing a placeholder", path.c_str(),
-             decoded.error.c_str());
-        return PlaceholderScreenshot();
-    }
-    return ScreenshotTexture(std::move(*decoded.image));
+    return ScreenshotTexture(std::move(picture->image));
 }
 
 }  // namespace lr

@@ -11,17 +11,26 @@
 #include "core/road_car.h"
 #include "core/road_segment.h"
 #include "core/road_spawner.h"
+#include "platform/core/background_task.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/object_pool.h"
+#include "platform/image/image.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 
 namespace lr {
 
 class ParticleEffect;
+
+/// The game-over picture made from the crash capture (`image`), or why there is none
+/// (`error`, about the file at `path`).
+struct CrashPicture {
+    Image image;
+    std::string path, error;
+};
 
 /// One per gameplay scene, published as `Instance`. At its first frame it resets the run's
 /// stores (score, per-run coins), enters Prepare, lays `firstPathNumber` empty segments after
@@ -153,7 +162,8 @@ class GameManager final : public ComponentOf<GameManager, RoadSpawner> {
     // --- Screens ----------------------------------------------------------------------------
     /// A new texture (owned by the caller) decoded from the share service's screenshot file.
     /// When the file or the share service is missing, or the bytes are not a PNG, logs one line
-    /// and returns a small neutral grey picture instead.
+    /// and returns a small neutral grey picture instead. The first call after GameOver() takes
+    /// the picture that transition prepared on the worker, when the capture was in its file.
     TextureRef LoadedScrenshot();
 
   protected:
@@ -196,6 +206,10 @@ class GameManager final : public ComponentOf<GameManager, RoadSpawner> {
     T* TakeMember(std::vector<Handle<T>>& pool, const SceneObject* original, const char* what);
 
     ObjectPool pool_;
+
+    /// Starts making the game-over picture on the worker if the capture is in its file.
+    void PrepareScreenshot();
+    BackgroundTask<CrashPicture> preparedScreenshot_;
 
     lr::GameState gameState_ = lr::GameState::GameOver;
     bool isRevived_ = false;

@@ -31,6 +31,12 @@ void ShareManager::CreateScreenshot() {
 }
 
 Routine ShareManager::CRTakeScreenshot() {
+    // Counted while the frame is not yet read, however the routine ends.
+    struct Taking {
+        int& count;
+        explicit Taking(int& c) : count(++c) {}
+        ~Taking() { --count; }
+    } taking(capturesTaking_);
     // A capture still being written would land after the removal below.
     screenshotWriter_.Finish();
     // An earlier run's picture must not stand in for this crash if this capture fails: the

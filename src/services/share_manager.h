@@ -49,6 +49,8 @@ class ShareManager final : public BehaviourOf<ShareManager> {
     void CreateScreenshot();
     /// Blocks until the screenshot being written (if any) is in its file.
     void FinishScreenshot() { screenshotWriter_.Finish(); }
+    /// True while no capture is on its way: none is waiting for its frame or being written.
+    bool ScreenshotSettled() { return capturesTaking_ == 0 && !screenshotWriter_.Busy(); }
     /// The captured picture, once, when `fileBytes` (read from ScreenshotFilePath after
     /// FinishScreenshot) are the file this service wrote: the reader need not decode them.
     std::optional<Image> TakeScreenshotPicture(std::span<const uint8_t> fileBytes) {
@@ -71,6 +73,7 @@ class ShareManager final : public BehaviourOf<ShareManager> {
     Routine CRTakeScreenshot();
 
     PngFileWriter screenshotWriter_;
+    int capturesTaking_ = 0;
 };
 
 }  // namespace lr

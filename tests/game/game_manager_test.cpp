@@ -251,6 +251,30 @@ TEST_F(GameManagerTest, ScreenshotIsDecodedOrAGreyPlaceholder) {
     expectPlaceholder("missing");
 }
 
+// The game-over screen shows half a second after GameOver: the picture is read then and made
+// on the worker, and the screen takes it as it would have read it.
+TEST_F(GameManagerTest, TheGameOverPictureIsPreparedWhenTheRunEnds) {
+    Start();
+    const std::string path = share->ScreenshotFilePath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    Image screen = Image::Filled(720, 1280, 10, 200, 10, 255);
+    screen.Pixel(0, 0)[0] = 250;
+    std::vector<uint8_t> png = EncodePng(screen);
+    ASSERT_TRUE(WriteWholeFile(path, std::string(png.begin(), png.end())));
+    TextureRef onDemand = game->LoadedScrenshot();
+    ASSERT_TRUE(onDemand);
+
+    game->GameOver();
+    std::filesystem::remove(path);  // read already: the screen still gets the picture
+    TextureRef prepared = game->LoadedScrenshot();
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(prepared->Width(), 360);
+    EXPECT_EQ(prepared->Pixels().rgba, onDemand->Pixels().rgba);
+    ScopedLogCapture log;
+    EXPECT_EQ(game->LoadedScrenshot()->Pixels().Pixel(0, 0)[0], 128);  // taken once
+    EXPECT_EQ(log.Count(), 1u);
+}
+
 int gStateCalls = 0;
 void CountState(GameState) {
     ++gStateCalls;

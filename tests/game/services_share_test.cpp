@@ -70,8 +70,10 @@ TEST_F(ShareService, ACaptureThatCannotBeMadeIsLoggedAndLeavesNoOlderPicture) {
     ASSERT_TRUE(WriteWholeFile(path, "earlier"));
     {
         ScopedLogCapture log;
+        EXPECT_TRUE(holder.share->ScreenshotSettled());
         holder.share->CreateScreenshot();
         EXPECT_EQ(log.Count(), 0u);  // taken at the end of the frame
+        EXPECT_FALSE(holder.share->ScreenshotSettled());
         EXPECT_FALSE(std::filesystem::exists(path));
         Step();
         EXPECT_EQ(log.Count(), 1u);
@@ -79,6 +81,7 @@ TEST_F(ShareService, ACaptureThatCannotBeMadeIsLoggedAndLeavesNoOlderPicture) {
     EXPECT_FALSE(std::filesystem::exists(path));
     // Moved aside at once and deleted off the frame loop: nothing of it stays in the cache.
     holder.share->FinishScreenshot();
+    EXPECT_TRUE(holder.share->ScreenshotSettled());
     EXPECT_TRUE(std::filesystem::is_empty(dir() / "cache"));
     Step();
     if (context) SDL_GL_MakeCurrent(window, context);
