@@ -27,6 +27,7 @@
 #include "platform/render/renderer.h"
 #include "platform/storage/preference_store.h"
 #include "platform/system/clock.h"
+#include "platform/system/paths.h"
 #include "player/player_controller.h"
 #include "road/camera_controller.h"
 #include "road/car_controller.h"
@@ -77,6 +78,8 @@ class RoadScene : public ::testing::Test {
         std::filesystem::create_directories(dataDir);
         prefs = std::make_unique<PreferenceStore>(dataDir / "preferences.json");
         PreferenceStore::Override(prefs.get());
+        // The screenshot file lives here: tests running side by side must not share it.
+        SetCacheDirectory(dataDir / "cache");
         physics = std::make_unique<PhysicsSystem>();
         engine = std::make_unique<Engine>();
         engine->AddSystem(*physics);
@@ -87,6 +90,7 @@ class RoadScene : public ::testing::Test {
         physics.reset();
         PreferenceStore::Override(nullptr);
         prefs.reset();
+        SetCacheDirectory({});
         Clock::Override(nullptr);
     }
 
