@@ -51,11 +51,15 @@ void CarController::OnEnable() {
 }
 
 void CarController::ReleaseBurningEffect() {
+    // The impact burst is the car's own child; the burning effect is the other one.
     SceneObject& self = Object();
-    if (self.ChildCount() == 0) return;
-    SceneObject& effect = self.Child(0);
-    effect.SetParent(nullptr, true);
-    effect.SetActive(false);
+    for (size_t i = 0; i < self.ChildCount(); ++i) {
+        SceneObject& effect = self.Child(i);
+        if (effect.Name() == impactBurstName) continue;
+        effect.SetParent(nullptr, true);
+        effect.SetActive(false);
+        return;
+    }
 }
 
 void CarController::RestoreAsNew() {

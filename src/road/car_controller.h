@@ -73,7 +73,8 @@ class CarController final : public ComponentOf<CarController, RoadCar> {
     Routine Flashing();
     /// Finds the components once, recording the material's colour and texture.
     void LookUpComponents();
-    /// Hands a burning effect attached to the car back to its pool (detached, deactivated).
+    /// Hands a burning effect attached to the car back to its pool (detached, deactivated): the
+    /// first child that is not the car's own impact burst.
     void ReleaseBurningEffect();
     /// The recorded colour and texture, a trigger volume and a kinematic body again.
     void RestoreAsNew();

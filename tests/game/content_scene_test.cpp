@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "content/effects/crash_effects.h"
 #include "content/models/car_catalogue.h"
 #include "content/models/road_layout.h"
 #include "content/scenes.h"
@@ -226,6 +227,43 @@ TEST_F(ContentScene, EveryTemplateCarriesWhatItsBehaviourNeeds) {
         bool shared = false;
         for (Renderer* r : renderers) shared |= r->SharedMaterial() == gm_->groundMaterial;
         EXPECT_TRUE(shared) << "environment " << i;
+    }
+}
+
+TEST_F(ContentScene, ATrafficCarBurstsAtEveryHitAndHandsBackOnlyItsFire) {
+    // The impact burst is the car's own child; taking the car again hands back the fire that a
+    // hit attached beside it, and keeps the burst for the next hit.
+    gm_->PlayingGame();
+    Step(70);
+    SceneObject& player = PlayerController::Instance->Object();
+    Collider& playerCollider = *player.GetComponent<MeshCollider>();
+    const Vec3 at = player.Position() + Vec3{4, 0, 3};
+    gm_->CreateCar(at);
+    CarController* car = nullptr;
+    for (const auto& member : gm_->listCarControl) {
+        auto* c = static_cast<CarController*>(member.Get());
+        // It drives off at once: the player is near.
+        if (c && c->Object().ActiveInHierarchy() && Distance(c->Object().Position(), at) < 0.5f)
+            car = c;
+    }
+    ASSERT_NE(car, nullptr);
+    for (int use = 0; use < 2; ++use) {
+        SCOPED_TRACE(use);
+        Step(1);
+        car->DeliverTriggerEnter(playerCollider);
+        SceneObject* burst = car->Object().FindChild(kImpactBurstName);
+        ASSERT_NE(burst, nullptr);
+        EXPECT_TRUE(burst->GetComponent<ParticleEffect>()->IsPlaying());
+        Step(20);
+        ASSERT_EQ(car->Object().ChildCount(), 2u);  // the burst and the fire
+        SceneObject* fire = &car->Object().Child(1);
+        ASSERT_NE(fire->Name(), kImpactBurstName);
+
+        car->Object().SetActive(false);
+        car->Object().SetActive(true);
+        EXPECT_EQ(car->Object().FindChild(kImpactBurstName), burst);
+        EXPECT_EQ(fire->Parent(), nullptr);
+        EXPECT_FALSE(fire->ActiveSelf());
     }
 }
 

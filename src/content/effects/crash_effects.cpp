@@ -20,6 +20,8 @@ ParticleSettings ImpactFlash() {
     s.shapeRadius = 0.1f;
     s.sprite = ParticleSprite::SoftDot;
     s.blend = BlendMode::Additive;
+    // The flash starts at the hit car's centre: drawn that much nearer, the body does not hide it.
+    s.towardCamera = 2.5f;
     return s;
 }
 

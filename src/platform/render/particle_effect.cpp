@@ -230,6 +230,15 @@ void ParticleEffect::BuildGeometry(const CameraView& view, DynamicBatch& out) {
         if (c.a <= 0.002f || size <= 0) continue;
 
         Vec3 center = local ? toWorld.TransformPoint(p.position) : p.position;
+        if (s.towardCamera > 0) {
+            Vec3 toCamera = view.position - center;
+            float distance = toCamera.Length();
+            if (distance > 1e-3f) {
+                float pull = std::min(s.towardCamera, 0.5f * distance);
+                center += toCamera * (pull / distance);
+                size *= (distance - pull) / distance;
+            }
+        }
         float half = size * 0.5f;
         Vec3 a, b;
         bool stretched = false;

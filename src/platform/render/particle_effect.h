@@ -49,6 +49,10 @@ struct ParticleSettings {
     float twinkleRate = 0.0f;         ///< flickers of brightness and size per second (0 = steady)
     /// Seconds of motion a camera-facing quad is stretched along its velocity (sparks); 0 = round.
     float speedStretch = 0.0f;
+    /// Units each sprite is drawn nearer the camera along its line of sight, scaled down to
+    /// keep its place and size on screen: a flash at a car's centre shows over the car's body
+    /// instead of inside it. Capped at half the distance to the camera.
+    float towardCamera = 0.0f;
     ParticleFacing facing = ParticleFacing::Camera;
 };
 

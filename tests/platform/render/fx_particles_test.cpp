@@ -155,6 +155,42 @@ TEST_F(ParticleEffectTest, WorldParticlesStayWhileLocalOnesRideWithTheObject) {
     }
 }
 
+TEST_F(ParticleEffectTest, ASpriteDrawnNearerTheCameraKeepsItsPlaceAndSizeOnScreen) {
+    // The camera sits at the origin looking along +Z; the sprite at `at`, pulled by `pull`.
+    struct Case {
+        Vec3 at;
+        float pull;
+        float expectedDistance;  // from the camera, after the pull
+    } cases[] = {
+        {{0, 0, 10}, 0.0f, 10.0f},
+        {{0, 0, 10}, 2.5f, 7.5f},
+        {{3, 1, 8}, 2.5f, Vec3{3, 1, 8}.Length() - 2.5f},
+        {{0, 0, 2}, 2.5f, 1.0f},  // never more than half the way to the camera
+    };
+    for (const Case& c : cases) {
+        ParticleSettings s = Burst(1, 5.0f);
+        s.startSizeMin = s.startSizeMax = 1.0f;
+        s.randomStartRotation = false;
+        s.towardCamera = c.pull;
+        ParticleEffect& fx = MakeEffect(s);
+        fx.Object().SetPosition(c.at);
+        fx.Play();
+        Frames(1);
+        DynamicBatch batch;
+        fx.BuildGeometry(ForwardView(), batch);
+        ASSERT_FALSE(batch.vertices.empty());
+        Vec3 center = MeanPosition(batch, 0, batch.vertices.size());
+        EXPECT_NEAR(center.Length(), c.expectedDistance, 1e-3f) << c.pull;
+        // On screen (x / z, y / z) every vertex lies where it would without the pull.
+        const float scale = c.expectedDistance / c.at.Length();
+        for (const DynamicVertex& v : batch.vertices) {
+            Vec3 unpulled = c.at + (v.position - center) / scale;
+            EXPECT_NEAR(v.position.x / v.position.z, unpulled.x / unpulled.z, 1e-3f);
+            EXPECT_NEAR(v.position.y / v.position.z, unpulled.y / unpulled.z, 1e-3f);
+        }
+    }
+}
+
 TEST_F(ParticleEffectTest, WorldEmissionFromAMovingObjectSpreadsAlongItsPath) {
     ParticleSettings s = Burst(0, 5.0f);
     s.rateOverTime = 600;  // ten particles a frame
