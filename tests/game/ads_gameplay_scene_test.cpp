@@ -64,6 +64,16 @@ class AdsInGameplay : public lr::testing::SceneTest {
         ASSERT_EQ(Game().GameState(), GameState::GameOver);
         Seconds(0.6f);
     }
+    /// Phone-like portrait and landscape, and a tall and a wide phone.
+    static constexpr Vec2 kWindowShapes[] = {{720, 1280}, {1280, 720}, {1080, 2400}, {2400, 1080}};
+    /// Loads the scene afresh in a window of `size` and waits until the banner has shown.
+    void StartInWindow(Vec2 size) {
+        TearDown();
+        SetUp();
+        Start();
+        engine().SetScreenSize(size);
+        Seconds(1.5f);
+    }
     GameManager& Game() { return *GameManager::Instance.Get(); }
     PlayerController& Player() { return *PlayerController::Instance.Get(); }
     HouseAdNetwork& Network() { return *HouseAdNetwork::Instance.Get(); }
@@ -250,14 +260,9 @@ void CheckLeaderboardStates(Scene& scene, Check check) {
 }
 
 TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) {
-    // Phone-like portrait and landscape, and a tall and a wide phone.
-    for (Vec2 size : {Vec2{720, 1280}, Vec2{1280, 720}, Vec2{1080, 2400}, Vec2{2400, 1080}}) {
+    for (Vec2 size : kWindowShapes) {
         SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
-        TearDown();
-        SetUp();
-        Start();
-        engine().SetScreenSize(size);
-        Seconds(1.5f);
+        StartInWindow(size);
         ASSERT_TRUE(Network().IsBannerShown());
         const float bannerTop = size.y - BannerSpace::BottomPixels();
         ASSERT_LT(bannerTop, size.y);
@@ -335,13 +340,9 @@ TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) 
 // there: its small print stays as large as on a phone held upright (12 pixels at 1280x720
 // before).
 TEST_F(AdsInGameplay, TheBannersSmallPrintIsReadableInEveryWindow) {
-    for (Vec2 size : {Vec2{720, 1280}, Vec2{1280, 720}, Vec2{1080, 2400}, Vec2{2400, 1080}}) {
+    for (Vec2 size : kWindowShapes) {
         SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
-        TearDown();
-        SetUp();
-        Start();
-        engine().SetScreenSize(size);
-        Seconds(1.5f);
+        StartInWindow(size);
         ASSERT_TRUE(Network().IsBannerShown());
         UiText& line = *Network().bannerLine;
         const float pixels =
