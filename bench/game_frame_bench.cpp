@@ -13,11 +13,12 @@
 // shared machine; also per screen); the draw calls per frame; every frame over 33 ms after the
 // first second, and the five longest frame loops, each split into the engine's phases (the
 // render phase into the 3D scene and the UI over it) beside the frame-loop thread's own CPU
-// time, which tells work from waiting for the rasteriser; the time to the first frame on screen and
-// the peak resident memory, split at its highest point into anonymous memory and mapped files (the
-// rasteriser's code among them).
-// LR_BENCH_PNG=<file> keeps the last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
-// screen, 1.5 s after it appears, as <prefix>-<frame>.png.
+// time, which tells work from waiting for the rasteriser; each crash capture's frame and the
+// longest of the four after it (where its pixels come back); the time to the first frame on screen
+// and the peak resident memory, split at its highest point into anonymous memory and mapped files
+// (the rasteriser's code among them). LR_BENCH_PNG=<file> keeps the last frame;
+// LR_BENCH_SHOTS=<prefix> keeps a frame of each screen, 1.5 s after it appears, as
+// <prefix>-<frame>.png.
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,7 @@
 #include "app/frame_stats.h"
 #include "content/scenes.h"
 #include "core/game_manager.h"
+#include "core/service_lookup.h"
 #include "platform/audio/sdl_mixer_device.h"
 #include "platform/image/png.h"
 #include "platform/physics/physics_system.h"
@@ -171,6 +173,12 @@ int main(int argc, char** argv) {
         LoopSplit split;
     };
     std::vector<Spike> spikes, longestLoops;
+    // The frame that takes the crash capture and the four after it (where its pixels come back).
+    struct CaptureFrames {
+        int frame;
+        double loopMs, ms, laterLoopMs = 0, laterMs = 0;
+    };
+    std::vector<CaptureFrames> captures;
     double drawCalls = 0, firstFrameMs = 0;
     const float dt = 1.0f / 60.0f;
     double cpuAtStart = 0, playingSince = -1, screenSince = 0;
@@ -192,6 +200,8 @@ int main(int argc, char** argv) {
             PlayerController::Instance->TakeDamage(1e9f);
         }
         autopilot.BeforeFrame(engine->GetInput());
+        ShareManager* share = ShareService();
+        bool captureSettled = share && share->ScreenshotSettled();
         double cpuBefore = ProcessCpuMs(), threadCpuBefore = bench::ThreadCpuMs();
         auto start = Clock::now();
         engine->Frame(dt, dt);
@@ -208,6 +218,13 @@ int main(int argc, char** argv) {
                       Ms(sceneDrawn.at, looped) +
                       split.phases[static_cast<size_t>(Engine::Phase::EndOfFrame)] +
                       split.phases[static_cast<size_t>(Engine::Phase::Cleanup)];
+        const double loopMs = Ms(start, looped), wholeMs = Ms(start, end);
+        if (!captures.empty() && f - captures.back().frame <= 4) {
+            captures.back().laterLoopMs = std::max(captures.back().laterLoopMs, loopMs);
+            captures.back().laterMs = std::max(captures.back().laterMs, wholeMs);
+        }
+        if (captureSettled && share == ShareService() && !share->ScreenshotSettled())
+            captures.push_back({f, loopMs, wholeMs});
         if (f == 0) {
             firstFrameMs = Ms(startedAt, end);
             firstLoopMs = Ms(start, looped);
@@ -276,6 +293,11 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < spikes.size() && i < 8; ++i)
         std::printf("%s#%d %.0f ms (%s)", i ? ", " : " - ", spikes[i].frame, spikes[i].ms,
                     kScreenNames[spikes[i].screen]);
+    std::printf("\n");
+    std::printf("  crash capture frames (loop / whole frame; the longest of the next four):");
+    for (const CaptureFrames& c : captures)
+        std::printf(" #%d %.1f / %.1f ms; %.1f / %.1f", c.frame, c.loopMs, c.ms, c.laterLoopMs,
+                    c.laterMs);
     std::printf("\n");
     // The frame loop alone, without the swap: its spikes stand out on a loaded machine, where
     // the swap wait of every frame moves with the other work.

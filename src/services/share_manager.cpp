@@ -57,11 +57,17 @@ Routine ShareManager::CRTakeScreenshot() {
     // drawn over it: the picture is shown inside a screen of its own.
     SceneCapture::Slot shot = GetScene().Extension<SceneCapture>().Request();
     co_await EndOfFrame{};
-    if (!*shot || !(*shot)->IsValid()) {
+    if (!shot->drawn) {
         Log("screenshot not taken: no rendered frame to read (headless or no GL context)");
         co_return;
     }
-    Image frame = std::move(**shot);
+    // The pixels of this frame come back over the next frames, which do not wait for them.
+    while (!shot->image) co_await NextFrame{};
+    if (!shot->image->IsValid()) {
+        Log("screenshot not taken: the rendered frame could not be read");
+        co_return;
+    }
+    Image frame = std::move(*shot->image);
     // Encoding a full screen takes longer than a frame: the writer does it on its own thread,
     // writes the file atomically and logs a failure (full disk, no directory); the run goes on
     // without a picture.

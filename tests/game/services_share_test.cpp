@@ -9,8 +9,10 @@
 #include <string>
 
 #include "platform/image/png.h"
+#include "platform/render/camera.h"
 #include "platform/render/gl.h"
 #include "platform/render/overlay_drawer.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/storage/file_io.h"
 #include "platform/system/log.h"
@@ -95,8 +97,8 @@ TEST_F(ShareService, TwoCapturesLeaveTheNewerPictureOfTheWorldWithoutTheUi) {
 #endif
     LR_REQUIRE_GL();
     const std::string path = holder.share->ScreenshotFilePath();
-    // The world is drawn black (no camera); the UI over it is magenta and must not be in the
-    // picture.
+    // The world is one colour (the sky's, seen by a camera); the UI over it is magenta and
+    // must not be in the picture.
     struct MagentaUi final : OverlayDrawer {
         void DrawOverlay(Engine&, int, int) override {
             glClearColor(1, 0, 1, 1);
@@ -111,14 +113,28 @@ TEST_F(ShareService, TwoCapturesLeaveTheNewerPictureOfTheWorldWithoutTheUi) {
         RenderSystem& render;
         ~Unhook() { engine.RemoveSystem(render); }
     } unhook{engine(), render};
+    SceneObject& eye = scene().CreateObject("Camera");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Camera>();
+    RenderSettings& world = scene().Extension<RenderSettings>();
+    auto paintWorld = [&](Color c) { world.skyTopColor = world.skyHorizonColor = c; };
+    // The pixels come back over the next frames, which never wait for them.
+    auto settle = [&] {
+        for (int i = 0; i < 20 && !holder.share->ScreenshotSettled(); ++i) Step();
+        holder.share->FinishScreenshot();
+    };
 
     engine().SetScreenSize({32, 24});
+    paintWorld(Color::Hex(0x0000ff));
     holder.share->CreateScreenshot();
     Step();
     engine().SetScreenSize({16, 12});
+    paintWorld(Color::Hex(0xff0000));
     holder.share->CreateScreenshot();
     Step();
-    holder.share->FinishScreenshot();  // encoded and written off the frame loop
+    // The world changes in the frames that follow: the picture is still the frame asked for.
+    paintWorld(Color::Hex(0x00ff00));
+    settle();
     std::optional<std::string> bytes = ReadWholeFile(path);
     ASSERT_TRUE(bytes);
     PngDecodeResult png = DecodePng(
@@ -126,8 +142,14 @@ TEST_F(ShareService, TwoCapturesLeaveTheNewerPictureOfTheWorldWithoutTheUi) {
     ASSERT_TRUE(png.Ok()) << png.error;
     EXPECT_EQ(png.image->width, 16);
     EXPECT_EQ(png.image->height, 12);
-    for (int y : {0, 6, 11})
-        for (int x : {0, 8, 15}) EXPECT_EQ(png.image->Pixel(x, y)[0], 0) << x << "," << y;
+    for (int y : {0, 6, 11}) {
+        for (int x : {0, 8, 15}) {
+            auto p = png.image->Pixel(x, y);
+            EXPECT_GE(p[0], 250) << x << "," << y;
+            EXPECT_LE(p[1], 5) << x << "," << y;
+            EXPECT_LE(p[2], 5) << x << "," << y;
+        }
+    }
     // The reader of that file may take the captured picture instead of decoding it: the same
     // pixels, handed out once.
     std::span<const uint8_t> file(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
@@ -143,7 +165,7 @@ TEST_F(ShareService, TwoCapturesLeaveTheNewerPictureOfTheWorldWithoutTheUi) {
         ScopedLogCapture log;
         holder.share->CreateScreenshot();
         Step();
-        holder.share->FinishScreenshot();
+        settle();
         EXPECT_GE(log.Count(), 1u);
     }
     Step();

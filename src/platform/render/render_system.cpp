@@ -5,17 +5,17 @@
 #include <algorithm>
 
 #include "platform/render/camera.h"
+#include "platform/render/frame_readback.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_view.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_capture.h"
 #include "platform/render/scene_dimmer.h"
-#include "platform/render/screen_capture.h"
 
 namespace lr {
 
-RenderSystem::RenderSystem() = default;
+RenderSystem::RenderSystem() : readback_(std::make_unique<FrameReadback>()) {}
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::AddOverlay(OverlayDrawer& overlay) {
@@ -56,6 +56,7 @@ void RenderSystem::OnRender(Engine& engine) {
     bool draw = renderer_ && SDL_GL_GetCurrentContext();
     dynamic_.Run(scene, engine.Time().deltaTime, camera && draw ? &cameraView : nullptr);
     if (!draw) return;
+    readback_->Poll();
 
     Vec2 size = engine.ScreenSize();
     int width = std::max(1, static_cast<int>(size.x)),
@@ -70,9 +71,9 @@ void RenderSystem::OnRender(Engine& engine) {
     } else {
         renderer_->Clear(Color::Black());
     }
-    // A picture of the world alone (the crash shot) is read before the UI goes over it.
+    // A picture of the world alone (the crash shot) is copied before the UI goes over it.
     SceneCapture& captures = scene.Extension<SceneCapture>();
-    if (captures.Pending()) captures.Serve(ScreenCapture::ReadFramebuffer(width, height));
+    if (captures.Pending()) readback_->Start(width, height, captures.TakeDrawn());
 
     // A copy: an overlay may add or remove overlays while drawing.
     overlaysCopy_ = overlays_;

@@ -11,12 +11,14 @@
 
 namespace lr {
 
+class FrameReadback;
 class GlRenderer;
 
 /// Draws the engine's scene each frame (FrameSystem::OnRender) with Camera::Main(scene) and
 /// the scene's RenderSettings into the current GL framebuffer at engine.ScreenSize(), then
-/// calls the overlays in the order they were added. Between the two it serves the scene's
-/// SceneCapture requests. Without a GL context (headless) it still
+/// calls the overlays in the order they were added. Between the two it takes the scene's
+/// SceneCapture requests, whose pictures are read back over the next frames (FrameReadback)
+/// so the frame never waits for them. Without a GL context (headless) it still
 /// simulates dynamic drawables so effects age the same way, and draws nothing.
 /// Destroy it (or remove it from the engine) before the window that owns the context.
 class RenderSystem final : public FrameSystem {
@@ -47,6 +49,7 @@ class RenderSystem final : public FrameSystem {
 
   private:
     std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<FrameReadback> readback_;
     bool glUnavailable_ = false;
     RenderQueue queue_;
     DynamicBatcher dynamic_;

@@ -6,7 +6,7 @@
 namespace lr {
 
 SceneCapture::Slot SceneCapture::Request() {
-    Slot slot = std::make_shared<std::optional<Image>>();
+    Slot slot = std::make_shared<ScenePicture>();
     waiting_.push_back(slot);
     return slot;
 }
@@ -16,13 +16,21 @@ bool SceneCapture::Pending() {
     return !waiting_.empty();
 }
 
-void SceneCapture::Serve(Image frame) {
+std::vector<SceneCapture::Slot> SceneCapture::TakeDrawn() {
     std::vector<Slot> slots;
-    for (const auto& w : waiting_)
-        if (Slot s = w.lock()) slots.push_back(std::move(s));
+    for (const auto& w : waiting_) {
+        if (Slot s = w.lock()) {
+            s->drawn = true;
+            slots.push_back(std::move(s));
+        }
+    }
     waiting_.clear();
+    return slots;
+}
+
+void SceneCapture::Fill(const std::vector<Slot>& slots, Image frame) {
     for (size_t i = 0; i < slots.size(); ++i)
-        *slots[i] = i + 1 < slots.size() ? frame : std::move(frame);
+        slots[i]->image = i + 1 < slots.size() ? frame : std::move(frame);
 }
 
 }  // namespace lr

@@ -12,27 +12,36 @@ namespace lr {
 
 class Scene;
 
+/// Where a requested picture of the scene lands.
+struct ScenePicture {
+    /// Set by the render phase that drew the requested scene: its pixels are on their way.
+    /// Still false after a headless frame, which draws nothing.
+    bool drawn = false;
+    /// The picture once read back (usually a frame or two after it was drawn): RGBA, rows top
+    /// to bottom, opaque; an invalid image when it could not be read.
+    std::optional<Image> image;
+};
+
 /// Requests for the next frame's 3D scene without its overlays (the HUD, menus, banners).
-/// RenderSystem serves them in the render phase, right after the scene is drawn and before the
-/// first overlay, so the picture shows the world as the camera saw it.
+/// RenderSystem takes them in the render phase, right after the scene is drawn and before the
+/// first overlay, so the picture shows the world as the camera saw it in that frame.
 class SceneCapture final : public SceneExtension {
   public:
-    /// Where a requested picture lands: empty until a render phase has drawn the scene (so
-    /// still empty after a headless frame), then the frame as an RGBA image, rows top to
-    /// bottom (an invalid image when it could not be read).
-    using Slot = std::shared_ptr<std::optional<Image>>;
+    using Slot = std::shared_ptr<ScenePicture>;
 
     explicit SceneCapture(Scene&) {}
     /// Asks for the scene of the next frame drawn. Dropping the slot withdraws the request.
     Slot Request();
-    /// True while a request whose slot is still held waits.
+    /// True while a request whose slot is still held waits for its frame.
     bool Pending();
-    /// Render phase, after the scene: fills every waiting slot with `frame` (a copy each, the
-    /// last one takes it) and forgets the requests.
-    void Serve(Image frame);
+    /// Render phase, after the scene: the waiting slots, marked drawn; the requests are
+    /// forgotten here, the caller fills the slots once the pixels are read.
+    std::vector<Slot> TakeDrawn();
+    /// Fills every slot with `frame` (a copy each, the last one takes it).
+    static void Fill(const std::vector<Slot>& slots, Image frame);
 
   private:
-    std::vector<std::weak_ptr<std::optional<Image>>> waiting_;
+    std::vector<std::weak_ptr<ScenePicture>> waiting_;
 };
 
 }  // namespace lr

@@ -46,7 +46,10 @@ void ScreenCapture::RequestToFile(std::string path, std::function<void(bool)> do
 
 Image ScreenCapture::ReadFramebuffer(int width, int height) {
     if (!SDL_GL_GetCurrentContext() || width <= 0 || height <= 0) return {};
-    Image image = Image::Filled(width, height);
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     if (glGetError() != GL_NO_ERROR) return {};
