@@ -152,7 +152,6 @@ bool UiGlRenderer::Init() {
                           at(offsetof(UiVertex, shadowColor)));
     glBindVertexArray(0);
 
-    glGenTextures(2, atlasTextures_);
     glGenSamplers(1, &nearestSampler_);
     glGenSamplers(1, &linearSampler_);
     for (GLuint sampler : {nearestSampler_, linearSampler_}) {
@@ -173,7 +172,7 @@ UiGlRenderer::~UiGlRenderer() {
         return;
     }
     for (auto& [key, cached] : textures_) glDeleteTextures(1, &cached.name);
-    if (atlasTextures_[0]) glDeleteTextures(2, atlasTextures_);
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
     if (nearestSampler_) glDeleteSamplers(1, &nearestSampler_);
     if (linearSampler_) glDeleteSamplers(1, &linearSampler_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
@@ -185,26 +184,24 @@ void UiGlRenderer::UploadAtlas(GlyphAtlas& atlas) {
     bool dirty = atlas.TakeDirtyRows(first, end);
     bool replaced = atlas.Size() != atlasSize_ || atlas.Generation() != atlasGeneration_;
     if (!dirty && !replaced) return;
-    // The frame before this one may still be drawn from the copy in use (the rasteriser works
-    // after the swap), and writing into it would wait for that frame. The other copy was last
-    // drawn from two frames ago, which the swap has seen finished: it takes the whole atlas.
-    atlasCurrent_ ^= 1;
+    // Writing into a texture that a frame still being rasterised has drawn from waits for
+    // everything queued before the write (this frame's 3D scene included): on the software
+    // rasteriser 5-19 ms where the copy itself takes 0.3. A new texture takes the whole atlas
+    // instead, and the old one goes once the frames that read it are drawn.
     atlasSize_ = atlas.Size();
     atlasGeneration_ = atlas.Generation();
-    glBindTexture(GL_TEXTURE_2D, atlasTextures_[atlasCurrent_]);
+    GLuint fresh = 0;
+    glGenTextures(1, &fresh);
+    glBindTexture(GL_TEXTURE_2D, fresh);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (atlasTextureSizes_[atlasCurrent_] == atlasSize_) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlasSize_, atlasSize_, GL_RGBA, GL_UNSIGNED_BYTE,
-                        atlas.Pixels().data());
-        return;
-    }
-    atlasTextureSizes_[atlasCurrent_] = atlasSize_;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  atlas.Pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+    atlasTexture_ = fresh;
 }
 
 GLuint UiGlRenderer::TextureName(const TextureRef& texture) {
@@ -318,7 +315,7 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
                 glDisable(GL_BLEND);
         }
         if (batch.fill != UiFill::Flat) {
-            GLuint name = picture ? TextureName(batch.texture) : atlasTextures_[atlasCurrent_];
+            GLuint name = picture ? TextureName(batch.texture) : atlasTexture_;
             glBindTexture(GL_TEXTURE_2D, name);
             GLuint sampler = SamplerFor(mesh, batch);
             if (sampler != boundSampler) glBindSampler(0, boundSampler = sampler);

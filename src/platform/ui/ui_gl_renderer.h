@@ -60,10 +60,8 @@ class UiGlRenderer {
     GlProgram glyphProgram_;  // glyphs with an outline or a shadow
     GLint glyphScreenUniform_ = -1, glyphTextureUniform_ = -1;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;
-    // Two copies of the glyph atlas, drawn from in turn: see UploadAtlas.
-    GLuint atlasTextures_[2] = {};
-    int atlasTextureSizes_[2] = {};
-    int atlasCurrent_ = 0;
+    // The glyph atlas on the GPU, a new texture at each change: see UploadAtlas.
+    GLuint atlasTexture_ = 0;
     GLuint nearestSampler_ = 0, linearSampler_ = 0;
     int atlasSize_ = 0;
     uint64_t atlasGeneration_ = 0;
