@@ -48,7 +48,7 @@ void RunFeedbackController::Update() {
     if (Playing() && lastCoins_ >= 0 && balance > lastCoins_) {
         SetText(coinPopupTxt, "+" + std::to_string(balance - lastCoins_));
         if (coinPopup_) StopRoutine(coinPopup_);
-        coinPopup_ = StartRoutine(Popup(coinPopupTxt, 70));
+        coinPopup_ = StartRoutine(Popup(coinPopupTxt, 40));
         if (bounce_) StopRoutine(bounce_);
         bounce_ = StartRoutine(Bounce(coinsPanel));
     }

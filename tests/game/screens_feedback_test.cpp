@@ -1,6 +1,10 @@
 // What a run shows beyond the numbers: the pickup popup and counter bounce, the heal by the
 // health bar, the flash of a hit.
 
+#include <string>
+#include <vector>
+
+#include "platform/ui/rect_transform.h"
 #include "player/player_controller.h"
 #include "screens/run_feedback_controller.h"
 #include "screens/steer_hint_controller.h"
@@ -27,6 +31,49 @@ TEST_F(ScreensFeedback, CoinPickupFloatsItsAmountAndBouncesTheCounter) {
     Seconds(RunFeedbackController::kPopupSeconds);
     EXPECT_FALSE(Shown(Feedback().coinPopupTxt));
     EXPECT_FLOAT_EQ(Feedback().coinsPanel->LocalScale().x, 1.0f);
+}
+
+/// The texts shown under `object`, but `skip`.
+void CollectTexts(const SceneObject& object, const SceneObject* skip, std::vector<UiText*>& out) {
+    if (!object.ActiveInHierarchy() || &object == skip) return;
+    if (UiText* text = object.GetComponent<UiText>()) out.push_back(text);
+    for (const SceneObject* child : object.Children()) CollectTexts(*child, skip, out);
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The floating amount crosses no other word of the HUD on its way (it passed over the speed
+// readout), in any window and through the counter's bounce.
+TEST_F(ScreensFeedback, CoinPopupKeepsClearOfTheHudTexts) {
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1280, 720}, Vec2{1080, 2400}, Vec2{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        GameManager::isRestart = false;
+        engine().SetScreenSize(size);
+        Start();
+        Tap("PlayBtn");
+        Frames(1);
+        Services().coins->AddCoins(100);
+        const SceneObject& popup = Feedback().coinPopupTxt->Object();
+        const SceneObject& hud = *UI()->hud->gameplayUI;
+        int shownFrames = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            Frames(1);
+            if (!popup.ActiveInHierarchy()) continue;
+            ++shownFrames;
+            Rect box = popup.GetComponent<UiRect>()->ScreenRect();
+            EXPECT_GE(box.min.y, 0) << "frame " << frame;
+            EXPECT_LE(box.max.x, size.x) << "frame " << frame;
+            std::vector<UiText*> texts;
+            CollectTexts(hud, &popup, texts);
+            ASSERT_GT(texts.size(), 3u);
+            for (UiText* text : texts)
+                EXPECT_FALSE(Overlap(box, text->Object().GetComponent<UiRect>()->ScreenRect()))
+                    << text->Object().Name() << " at frame " << frame;
+        }
+        EXPECT_GT(shownFrames, 30);
+    }
 }
 
 TEST_F(ScreensFeedback, HitFlashesAndHealShowsItsAmountByTheBar) {

@@ -32,7 +32,9 @@ void BuildHudFeedback(ScreenWidgets& kit, SceneObject& canvas, UIManager& ui) {
     SceneObject* coins = hud->coinsTxt ? hud->coinsTxt->Object().Parent() : nullptr;
     if (coins) {
         feedback.coinsPanel = coins;
-        feedback.coinPopupTxt = &kit.Label(*coins, "CoinPopupTxt", kCentre, {10, -100}, {200, 56},
+        // It rises from the counter's top edge into the free corner above it, clear of the
+        // count, the clock and the speed readout under the pill.
+        feedback.coinPopupTxt = &kit.Label(*coins, "CoinPopupTxt", kCentre, {30, 56}, {140, 56},
                                            "+10", {.size = 44, .color = kYellow, .outline = 4});
     }
     SceneObject* bar = hud->healthBarImg ? hud->healthBarImg->Object().Parent() : nullptr;
