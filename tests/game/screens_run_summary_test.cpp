@@ -1,5 +1,7 @@
 // The player card on the home screen and the score line of the game-over screen.
 
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_painter.h"
 #include "screens/run_summary_controller.h"
 #include "screens_scene.h"
 
@@ -24,6 +26,41 @@ TEST_F(ScreensRunSummary, HomeShowsBalanceBestAndCarAndGoesWithTheRun) {
     EXPECT_EQ(Text(Summary().homeBestTxt), "BEST 00:02:05");
     Tap("PlayBtn");
     EXPECT_FALSE(Shown(Summary().homeInfo));
+}
+
+/// Width of `label`'s text at its own font size, in the label's units (0 without a font).
+float FullSizeWidth(TextPainter& painter, const UiText& label) {
+    TextStyle style = label;
+    style.bestFit = false;
+    Vec2 size = label.Object().GetComponent<UiRect>()->sizeDelta;
+    PreparedText prepared;
+    if (!painter.Prepare(label.text, style, Affine2::Identity(), {{0, 0}, size}, prepared))
+        return 0;
+    return prepared.layout->Size().x * prepared.localPerPixel;
+}
+
+// A best of days and a large balance are shown at the card's full text size, inside their
+// pills (the best pill fitted eight digits: a day's run was shrunk to fit).
+TEST_F(ScreensRunSummary, HomePillsHoldALongBestAndALargeBalanceAtFullSize) {
+    TextPainter painter;
+    if (!painter.HasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    store().SetInt("BESTSCORE", 99 * 86400 + 23 * 3600 + 59 * 60 + 59);
+    store().SetInt("TARNBY_COINS", 99999);
+    Start();
+    Frames(2);
+    ASSERT_EQ(Text(Summary().homeBestTxt), "BEST 99.23:59:59");
+    for (const Handle<UiText>& label : {Summary().homeBestTxt, Summary().homeCoinsTxt}) {
+        SCOPED_TRACE(label->text);
+        float width = FullSizeWidth(painter, *label);
+        EXPECT_GT(width, 0);
+        EXPECT_LE(width, label->Object().GetComponent<UiRect>()->sizeDelta.x);
+    }
+    // The two pills stand apart inside the card.
+    Rect coins = scene().Find("CoinsPill")->GetComponent<UiRect>()->ScreenRect();
+    Rect best = scene().Find("BestPill")->GetComponent<UiRect>()->ScreenRect();
+    EXPECT_LT(coins.max.x + 10, best.min.x);
+    EXPECT_GT(coins.min.x, 0);
+    EXPECT_LT(best.max.x, engine().ScreenSize().x);
 }
 
 TEST_F(ScreensRunSummary, GameOverShowsThisRunBesideTheBestWithABadgeOnlyForANewBest) {

@@ -48,12 +48,14 @@ void FadeInOnShow(SceneObject* panel) {
 void HomeCard(ScreenWidgets& kit, SceneObject& panel, RunSummaryController& summary) {
     SceneObject& card = kit.Node(panel, "HomeInfo", kCentre, {0, 175}, {660, 140});
     summary.homeInfo = &card;
-    UiImage& coins = kit.Box(card, "CoinsPill", kCentre, {-160, 30}, {270, 64}, kPanel, 32);
-    kit.IconImage(coins.Object(), Icon::Coin, kCentre, {-112, 0}, 70);
-    summary.homeCoinsTxt = &kit.Label(coins.Object(), "HomeCoinsTxt", kCentre, {24, 0}, {190, 56},
+    // The best pill takes the larger share: a run of days reads "BEST 12.03:04:05" at the same
+    // size as a short one, and the balance needs room for five digits only.
+    UiImage& coins = kit.Box(card, "CoinsPill", kCentre, {-200, 30}, {240, 64}, kPanel, 32);
+    kit.IconImage(coins.Object(), Icon::Coin, kCentre, {-97, 0}, 70);
+    summary.homeCoinsTxt = &kit.Label(coins.Object(), "HomeCoinsTxt", kCentre, {22, 0}, {166, 56},
                                       "0", {.size = 38, .outline = 3});
-    UiImage& best = kit.Box(card, "BestPill", kCentre, {160, 30}, {290, 64}, kPanel, 32);
-    summary.homeBestTxt = &kit.Label(best.Object(), "HomeBestTxt", kCentre, {0, 0}, {270, 56},
+    UiImage& best = kit.Box(card, "BestPill", kCentre, {140, 30}, {380, 64}, kPanel, 32);
+    summary.homeBestTxt = &kit.Label(best.Object(), "HomeBestTxt", kCentre, {0, 0}, {352, 56},
                                      "BEST 00:00:00", {.size = 34, .color = kYellow, .outline = 3});
     summary.homeCarTxt = &kit.Label(card, "HomeCarTxt", kCentre, {0, -38}, {600, 46}, "",
                                     {.size = 32, .outline = 3});
