@@ -1,5 +1,6 @@
 #include "road/car_controller.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/game_manager.h"
@@ -107,9 +108,17 @@ Routine CarController::Moving(float speed, float minDistance) {
     }
 }
 
-void CarController::PlayImpactBurst() {
+void CarController::PlayImpactBurst(const SceneObject& player) {
     SceneObject* burst = Object().FindChild(impactBurstName);
-    if (ParticleEffect* fx = burst ? burst->GetComponent<ParticleEffect>() : nullptr) fx->Play();
+    ParticleEffect* fx = burst ? burst->GetComponent<ParticleEffect>() : nullptr;
+    if (!fx) return;
+    if (meshCollider) {
+        Bounds box = meshCollider->WorldBounds();
+        Vec3 lo = box.Min(), hi = box.Max(), at = player.Position();
+        burst->SetPosition(
+            {std::clamp(at.x, lo.x, hi.x), burst->Position().y, std::clamp(at.z, lo.z, hi.z)});
+    }
+    fx->Play();
 }
 
 void CarController::Update() {
@@ -157,7 +166,7 @@ void CarController::OnTriggerEnter(Collider& other) {
         if (meshCollider) meshCollider->SetTrigger(false);
         StartRoutine(HandleImpact(Handle<SceneObject>(hit)));
         StartRoutine(Flashing());
-        PlayImpactBurst();
+        PlayImpactBurst(hit);
         GameManager* game = GameManager::Instance.Get();
         if (game && game->GameState() == GameState::Playing) {
             if (SoundManager* sound = SoundService()) sound->PlaySound(sound->hitCar);

@@ -79,7 +79,10 @@ class CarController final : public ComponentOf<CarController, RoadCar> {
     /// The recorded colour and texture, a trigger volume and a kinematic body again.
     void RestoreAsNew();
     float DistanceToPlayer() const;
-    void PlayImpactBurst();
+    /// Plays the impact burst where the car's body meets `player`: the point of the car's
+    /// box nearest the player's car, at the burst's own height. From the car's centre a long
+    /// car (a bus, a truck) hid the flash behind its own body.
+    void PlayImpactBurst(const SceneObject& player);
 
     float distance_ = 0;
     bool hitSinceEnabled_ = false;

@@ -267,6 +267,45 @@ TEST_F(ContentScene, ATrafficCarBurstsAtEveryHitAndHandsBackOnlyItsFire) {
     }
 }
 
+// The flash of a hit starts where the two cars meet, the hit car's rear for a car caught up
+// with, so drawn nearer the camera it stands clear of the body of every car there is; from a
+// bus's centre it stayed inside the bus.
+TEST_F(ContentScene, TheImpactFlashStartsAtTheHitCarsRearAndShowsInFrontOfIt) {
+    gm_->PlayingGame();
+    Step(70);
+    SceneObject& player = PlayerController::Instance->Object();
+    Collider& playerCollider = *player.GetComponent<MeshCollider>();
+    Camera* camera = Camera::Main(GetScene());
+    ASSERT_NE(camera, nullptr);
+    ASSERT_GT(gm_->carTemplates.size(), 5u);
+    for (const Handle<SceneObject>& tmpl : gm_->carTemplates) {
+        SCOPED_TRACE(tmpl->Name());
+        SceneObject& object = GetScene().Instantiate(*tmpl);
+        auto* car = object.GetComponent<CarController>();
+        ASSERT_NE(car, nullptr);
+        const float length = object.GetComponent<MeshCollider>()->WorldBounds().Size().z;
+        object.SetPosition(player.Position() + Vec3{0.4f, 0, 2.4f + length * 0.5f});
+        Step(1);
+        const Bounds body = object.GetComponent<MeshCollider>()->WorldBounds();
+        car->DeliverTriggerEnter(playerCollider);
+        SceneObject* burst = object.FindChild(kImpactBurstName);
+        ASSERT_NE(burst, nullptr);
+        auto* flash = burst->GetComponent<ParticleEffect>();
+        ASSERT_TRUE(flash->IsPlaying());
+        const Vec3 at = burst->Position();
+        EXPECT_NEAR(at.z, body.Min().z, 1e-3f);
+        EXPECT_NEAR(at.x, player.Position().x, 1e-3f);
+        const Vec3 toCamera = (camera->EyePosition() - at).Normalized();
+        const Vec3 drawn = at + toCamera * flash->settings.towardCamera;
+        const Vec3 lo = body.Min(), hi = body.Max();
+        const bool inside = drawn.x > lo.x && drawn.x < hi.x && drawn.y > lo.y && drawn.y < hi.y &&
+                            drawn.z > lo.z && drawn.z < hi.z;
+        EXPECT_FALSE(inside);
+        object.SetActive(false);
+        Step(1);
+    }
+}
+
 TEST_F(ContentScene, PlayerCameraRecyclerAndRespawnStandWhereTheBehavioursExpect) {
     PlayerController* player = PlayerController::Instance.Get();
     ASSERT_NE(player, nullptr);

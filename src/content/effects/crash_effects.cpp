@@ -20,7 +20,7 @@ ParticleSettings ImpactFlash() {
     s.shapeRadius = 0.1f;
     s.sprite = ParticleSprite::SoftDot;
     s.blend = BlendMode::Additive;
-    // The flash starts at the hit car's centre: drawn that much nearer, the body does not hide it.
+    // The flash starts where the two cars meet: drawn that much nearer, neither body hides it.
     s.towardCamera = 2.5f;
     return s;
 }
