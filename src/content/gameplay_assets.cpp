@@ -41,9 +41,15 @@ GameplayAssets BuildGameplayMeshes() {
             for (int v = 0; v < kGroundVariants; ++v) {
                 auto environment = static_cast<Environment>(e);
                 auto roadSide = static_cast<RoadSide>(side);
-                a.props[e][side][v] = BuildGroundPropsMesh(environment, roadSide, v);
-                a.propsFar[e][side][v] =
-                    BuildGroundPropsMesh(environment, roadSide, v, PropDetail::Far);
+                // The largest meshes of the game, only drawn: their lists go once they are
+                // on the GPU, and are built again (they are deterministic) for a new context.
+                for (PropDetail detail : {PropDetail::Near, PropDetail::Far}) {
+                    MeshRef mesh = BuildGroundPropsMesh(environment, roadSide, v, detail);
+                    mesh->SetRebuild([environment, roadSide, v, detail] {
+                        return BuildGroundPropsMesh(environment, roadSide, v, detail);
+                    });
+                    (detail == PropDetail::Near ? a.props : a.propsFar)[e][side][v] = mesh;
+                }
             }
     for (int side = 0; side < 2; ++side) {
         a.lampPost[side] = BuildLampPostMesh(side == 0);

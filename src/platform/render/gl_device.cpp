@@ -100,11 +100,15 @@ void GlDevice::CollectGarbage() {
     g.textures.clear();
 }
 
-const Mesh::GpuState* GlDevice::Prepare(const Mesh& mesh) {
+const Mesh::GpuState* GlDevice::Prepare(const Mesh& shared) {
+    if (shared.TriangleCount() == 0 || shared.VertexCount() == 0) return nullptr;
+    if (shared.gpu && shared.gpu->owner == garbage_ && shared.gpu->version == shared.Version())
+        return shared.gpu->indexCount > 0 ? shared.gpu.get() : nullptr;
+    // A mesh whose lists were let go is uploaded from a copy its rebuild function makes.
+    std::shared_ptr<Mesh> rebuilt;
+    const Mesh& mesh = shared.UploadSource(rebuilt);
     if (mesh.indices.empty() || mesh.positions.empty()) return nullptr;
-    if (mesh.gpu && mesh.gpu->owner == garbage_ && mesh.gpu->version == mesh.Version())
-        return mesh.gpu.get();
-    if (!mesh.gpu || mesh.gpu->owner != garbage_) {
+    if (!shared.gpu || shared.gpu->owner != garbage_) {
         // A copy made on another context is useless here; its names go back to that context.
         auto state = std::make_shared<Mesh::GpuState>();
         state->owner = garbage_;
@@ -127,10 +131,10 @@ const Mesh::GpuState* GlDevice::Prepare(const Mesh& mesh) {
         glEnableVertexAttribArray(kAttribColor);
         glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(PackedVertex, color)));
-        mesh.gpu = std::move(state);
+        shared.gpu = std::move(state);
     } else {
-        glBindVertexArray(mesh.gpu->vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.gpu->vertexBuffer);
+        glBindVertexArray(shared.gpu->vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, shared.gpu->vertexBuffer);
     }
 
     size_t n = mesh.positions.size();
@@ -168,11 +172,15 @@ const Mesh::GpuState* GlDevice::Prepare(const Mesh& mesh) {
                  static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
-    mesh.gpu->indexCount = static_cast<GLsizei>(indices.size());
-    mesh.gpu->longestEdge = std::sqrt(longest2);
-    mesh.gpu->version = mesh.Version();
+    Mesh::GpuState& gpu = *shared.gpu;
+    gpu.indexCount = static_cast<GLsizei>(indices.size());
+    gpu.longestEdge = std::sqrt(longest2);
+    gpu.version = shared.Version();
     ++uploads_;
-    return mesh.gpu->indexCount > 0 ? mesh.gpu.get() : nullptr;
+    // Meshes are shared assets made through MeshRef, never const objects: the renderer is
+    // the one to say when the lists are on the GPU and may go.
+    if (!shared.DataReleased()) const_cast<Mesh&>(shared).ReleaseData();
+    return gpu.indexCount > 0 ? &gpu : nullptr;
 }
 
 GLuint GlDevice::TextureName(const Texture* texture) {

@@ -70,7 +70,8 @@ class GlDevice {
     GlDevice& operator=(const GlDevice&) = delete;
 
     /// The mesh's GPU copy, uploaded now if missing or stale; nullptr for a mesh without
-    /// triangles. The copy's vertex array has attributes 0..3 set up.
+    /// triangles. The copy's vertex array has attributes 0..3 set up. A mesh with a rebuild
+    /// function lets its lists go after the upload (Mesh::ReleaseData).
     const Mesh::GpuState* Prepare(const Mesh& mesh);
     /// The GL texture name for `texture`, uploaded now if missing or stale; a 1x1 white
     /// texture for none or an empty image.

@@ -41,8 +41,28 @@ void Mesh::SetVertices(std::vector<Vec3> v) {
 }
 
 SubMesh Mesh::GetSubMesh(size_t i) const {
-    if (subMeshes.empty()) return {0, static_cast<uint32_t>(indices.size())};
+    if (subMeshes.empty()) return {0, static_cast<uint32_t>(TriangleCount() * 3)};
     return subMeshes[i];
+}
+
+void Mesh::ReleaseData() {
+    if (!rebuild_ || released_) return;
+    LocalBounds();  // kept: culling and colliders ask for it
+    releasedVertices_ = positions.size();
+    releasedTriangles_ = indices.size() / 3;
+    released_ = true;
+    // Swapped with empty lists, so the memory goes rather than only the size.
+    std::vector<Vec3>().swap(positions);
+    std::vector<Vec3>().swap(normals);
+    std::vector<Vec2>().swap(uvs);
+    std::vector<Color>().swap(colors);
+    std::vector<uint32_t>().swap(indices);
+}
+
+const Mesh& Mesh::UploadSource(std::shared_ptr<Mesh>& keep) const {
+    if (!released_) return *this;
+    keep = rebuild_();
+    return keep ? *keep : *this;
 }
 
 void MergeMeshes(const std::vector<MeshMergeEntry>& entries, Mesh& out) {

@@ -1,8 +1,10 @@
 #pragma once
 // Triangle meshes kept on the CPU (for bounds, physics and merging) and uploaded to the GPU
-// once by the renderer, again only after their data changes.
+// once by the renderer, again only after their data changes. A mesh that is only drawn and can
+// be built again may let its CPU lists go once they are on the GPU.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +31,9 @@ class Mesh {
     std::vector<uint32_t> indices;   ///< three per triangle
     std::vector<SubMesh> subMeshes;  ///< empty means one sub-mesh over all indices
 
-    size_t VertexCount() const { return positions.size(); }
-    size_t TriangleCount() const { return indices.size() / 3; }
+    /// Vertices and triangles; a mesh whose lists are released keeps the counts they had.
+    size_t VertexCount() const { return released_ ? releasedVertices_ : positions.size(); }
+    size_t TriangleCount() const { return released_ ? releasedTriangles_ : indices.size() / 3; }
     /// Local-space bounding box of the positions (zero box when empty).
     Bounds LocalBounds() const;
     /// Recomputes flat-shading-friendly smooth normals from the triangles.
@@ -41,23 +44,45 @@ class Mesh {
     void SetVertices(std::vector<Vec3> v);
     /// Number of sub-meshes (at least 1 when there are indices).
     size_t SubMeshCount() const {
-        return subMeshes.empty() ? (indices.empty() ? 0 : 1) : subMeshes.size();
+        return subMeshes.empty() ? (TriangleCount() == 0 ? 0 : 1) : subMeshes.size();
     }
     SubMesh GetSubMesh(size_t i) const;
 
-    /// Marks the data changed: bounds and GPU buffers are rebuilt on next use.
+    /// Marks the data changed: bounds and GPU buffers are rebuilt on next use. The lists are
+    /// the writer's from then on: the mesh forgets its rebuild function (see SetRebuild).
     void MarkChanged() {
         ++version_;
         boundsValid_ = false;
+        rebuild_ = nullptr;
+        released_ = false;
     }
     /// Incremented by MarkChanged; the renderer re-uploads when it differs from its copy.
     uint64_t Version() const { return version_; }
+
+    /// Makes a new mesh with the same lists as this one; called on the frame thread.
+    using Rebuild = std::function<std::shared_ptr<Mesh>()>;
+    /// Marks the mesh as one that is only drawn and that `rebuild` can make again: the renderer
+    /// then frees its lists once they are on the GPU (see ReleaseData), and builds them again
+    /// for a new GL context. Nothing else may read the lists of such a mesh (colliders, merging).
+    void SetRebuild(Rebuild rebuild) { rebuild_ = std::move(rebuild); }
+    /// Frees the vertex and index lists of a mesh with a rebuild function, keeping its bounds,
+    /// counts and sub-mesh ranges; no effect on other meshes. The renderer calls it after the
+    /// upload.
+    void ReleaseData();
+    /// True while the lists are released.
+    bool DataReleased() const { return released_; }
+    /// The lists to upload: this mesh, or for a released one a copy its rebuild function made
+    /// (held by `keep` for the caller's use).
+    const Mesh& UploadSource(std::shared_ptr<Mesh>& keep) const;
 
     /// Renderer-owned GPU state; opaque to everyone else.
     struct GpuState;
     mutable std::shared_ptr<GpuState> gpu;
 
   private:
+    Rebuild rebuild_;
+    bool released_ = false;
+    size_t releasedVertices_ = 0, releasedTriangles_ = 0;
     uint64_t version_ = 1;
     mutable Bounds bounds_;
     mutable bool boundsValid_ = false;

@@ -39,7 +39,8 @@ void RenderQueue::Build(const std::vector<Renderer*>& renderers, const Frustum& 
 
     for (const Renderer* r : renderers) {
         const MeshHolder* holder = r->Object().GetComponent<MeshHolder>();
-        if (!holder || !holder->SharedMesh() || holder->SharedMesh()->indices.empty()) continue;
+        if (!holder || !holder->SharedMesh() || holder->SharedMesh()->TriangleCount() == 0)
+            continue;
         if (!r->InView(frustum)) {
             ++culled_;
             continue;
@@ -54,7 +55,7 @@ void RenderQueue::Build(const std::vector<Renderer*>& renderers, const Frustum& 
         // camera go first and hide what lies below them from the depth test.
         float depth = material->blend == BlendMode::Opaque ? nearest : centerDepth;
         const Mesh* mesh = holder->SharedMesh().get();
-        if (holder->FarMesh() && !holder->FarMesh()->indices.empty() &&
+        if (holder->FarMesh() && holder->FarMesh()->TriangleCount() > 0 &&
             nearest > holder->FarDistance())
             mesh = holder->FarMesh().get();
         items_.push_back({r, mesh, material, depth, bounds.extents.x * bounds.extents.z,

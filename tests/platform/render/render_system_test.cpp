@@ -257,6 +257,66 @@ TEST_F(RenderSystemTest, MeshAndTextureUploadOnceAndAgainAfterAChange) {
     EXPECT_LT(ColorDistance(sky, Settings().skyHorizonColor), 0.06f);
 }
 
+// A mesh that can be built again lets its lists go once they are on the GPU and goes on drawing
+// from there, keeping its bounds and counts; a renderer on a new device (as after a lost
+// context) builds them again for its own upload. A mesh without a rebuild function keeps them.
+TEST_F(RenderSystemTest, RebuildableMeshDrawsFromTheGpuAfterItsListsAreReleased) {
+    Settings().fog = false;
+    AddCamera();
+    int builds = 0;
+    auto build = [&builds] {
+        ++builds;
+        return MakeBox({2, 2, 2});
+    };
+    MeshRef released = build();
+    released->SetRebuild(build);
+    MeshRef kept = MakeBox({2, 2, 2});
+    Renderer& left = AddBox({-2.5f, 0, 8}, Color::Hex(0xff0000), {}, released);
+    AddBox({2.5f, 0, 8}, Color::Hex(0xff0000), {}, kept);
+    const Bounds bounds = released->LocalBounds();
+    const size_t vertices = released->VertexCount(), triangles = released->TriangleCount();
+    auto redAt = [](const Image& shot, float x) {
+        Color c = PixelAt(shot, static_cast<int>(x * shot.width), shot.height / 2);
+        return c.r > 0.5f && c.g < 0.3f;
+    };
+
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        Image shot = RenderFrame();
+        EXPECT_TRUE(redAt(shot, 0.3f) && redAt(shot, 0.7f));
+        EXPECT_TRUE(released->DataReleased());
+        EXPECT_TRUE(released->positions.empty() && released->indices.empty());
+        EXPECT_FALSE(kept->DataReleased());
+        EXPECT_EQ(released->VertexCount(), vertices);
+        EXPECT_EQ(released->TriangleCount(), triangles);
+        EXPECT_EQ(released->LocalBounds().extents, bounds.extents);
+        EXPECT_EQ(left.WorldBounds().center, Vec3(-2.5f, 0, 8));
+    }
+    EXPECT_EQ(builds, 1) << "drawing again neither builds nor uploads again";
+
+    RenderSystem fresh;
+    engine.RemoveSystem(capture);
+    engine.RemoveSystem(render);
+    engine.AddSystem(fresh);
+    engine.AddSystem(capture);
+    Image shot = RenderFrame();
+    engine.RemoveSystem(capture);
+    engine.RemoveSystem(fresh);
+    engine.AddSystem(render);
+    engine.AddSystem(capture);
+    EXPECT_TRUE(redAt(shot, 0.3f) && redAt(shot, 0.7f));
+    EXPECT_EQ(builds, 2);
+    EXPECT_TRUE(released->DataReleased());
+
+    // A written mesh is its writer's again: it keeps the lists it is given.
+    released->SetVertices(kept->Vertices());
+    released->indices = kept->indices;
+    released->MarkChanged();
+    RenderFrame();
+    EXPECT_FALSE(released->DataReleased());
+    EXPECT_EQ(released->VertexCount(), vertices);
+}
+
 TEST_F(RenderSystemTest, MinifiedTexturesShowTheAverageOfTheirTexels) {
     // A fine black-and-white checker of odd size seen from far away: its mip levels (every one
     // of them, or the texture is incomplete and samples black) average it to mid grey.
