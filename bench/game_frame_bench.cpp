@@ -15,10 +15,11 @@
 // render phase into the 3D scene and the UI over it) beside the frame-loop thread's own CPU
 // time, which tells work from waiting for the rasteriser; each crash capture's frame and the
 // longest of the four after it (where its pixels come back); the time to the first frame on screen
-// and the peak resident memory, split at its highest point into anonymous memory and mapped files
-// (the rasteriser's code among them). LR_BENCH_PNG=<file> keeps the last frame;
-// LR_BENCH_SHOTS=<prefix> keeps a frame of each screen, 1.5 s after it appears, as
-// <prefix>-<frame>.png.
+// and the peak resident memory, split at its highest point (with the frame and screen it came in)
+// into anonymous memory and mapped files (the rasteriser's code among them), and the heap
+// allocator's blocks in use against the free room it keeps between them.
+// LR_BENCH_PNG=<file> keeps the last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
+// screen, 1.5 s after it appears, as <prefix>-<frame>.png.
 
 #include <algorithm>
 #include <chrono>
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
     bool shotTaken = false;
     const char* shots = std::getenv("LR_BENCH_SHOTS");
     bench::PeakMemorySplit memory;
+    int peakFrame = 0, peakScreen = 0;
     for (int f = 0; f < warmup + frames; ++f) {
         if (f == warmup) cpuAtStart = ProcessCpuMs();
         GameManager* gm = GameManager::Instance.Get();
@@ -232,7 +234,10 @@ int main(int argc, char** argv) {
             firstSplit = split;
             audio->Open();
         }
-        if (f % 10 == 0) memory.Sample();
+        if (f % 10 == 0 && memory.Sample()) {
+            peakFrame = f;
+            peakScreen = static_cast<int>(state);
+        }
         if (f < warmup) continue;
         double ms = Ms(start, end);
         total.push_back(ms);
@@ -286,9 +291,13 @@ int main(int argc, char** argv) {
     // anonymous part (its own heap and the rasteriser's buffers, textures and shaders).
     const bench::MemorySplit& split = memory.AtPeak();
     std::printf(
-        "  at the resident peak: %.1f MB = %.1f anonymous (heap, stacks) + %.1f mapped files "
-        "(%.1f the rasteriser's code: LLVM and the Mesa driver, %.1f this executable)\n",
-        split.totalMb, split.anonymousMb, split.fileMb, split.rasteriserCodeMb, split.gameCodeMb);
+        "  at the resident peak (frame %d, %s): %.1f MB = %.1f anonymous (heap, stacks) + %.1f "
+        "mapped files (%.1f the rasteriser's code: LLVM and the Mesa driver, %.1f this "
+        "executable, %.1f written copies of libraries' data); the allocator's blocks in use "
+        "%.1f MB, free between them %.1f\n",
+        peakFrame, kScreenNames[peakScreen], split.totalMb, split.anonymousMb, split.fileMb,
+        split.rasteriserCodeMb, split.gameCodeMb, split.fileCopiedMb, split.heapInUseMb,
+        split.heapFreeMb);
     std::printf("  frames over 33 ms after the first second: %zu", spikes.size());
     for (size_t i = 0; i < spikes.size() && i < 8; ++i)
         std::printf("%s#%d %.0f ms (%s)", i ? ", " : " - ", spikes[i].frame, spikes[i].ms,

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -47,6 +51,11 @@ MemorySplit ReadMemorySplit() {
             if (path == self) split.gameCodeMb += mb;
             continue;
         }
+        if (std::sscanf(line, "Anonymous: %lu kB", &kb) == 1) {
+            if (!path.empty() && path[0] != '[')
+                split.fileCopiedMb += static_cast<double>(kb) / 1024.0;
+            continue;
+        }
         // A mapping's header: "start-end perms offset dev inode [path]".
         unsigned long inode = 0;
         int pathAt = 0;
@@ -58,6 +67,11 @@ MemorySplit ReadMemorySplit() {
         }
     }
     std::fclose(file);
+#if defined(__GLIBC__)
+    struct mallinfo2 heap = mallinfo2();
+    split.heapInUseMb = static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0;
+    split.heapFreeMb = static_cast<double>(heap.fordblks) / 1048576.0;
+#endif
     return split;
 }
 
@@ -71,12 +85,14 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
-void PeakMemorySplit::Sample() {
+bool PeakMemorySplit::Sample() {
     double now = ResidentMegabytes();
-    if (now <= lastReadMb_ + 0.5) return;
+    if (now <= lastReadMb_ + 0.5) return false;
     lastReadMb_ = now;
     MemorySplit split = ReadMemorySplit();
-    if (split.totalMb > peak_.totalMb) peak_ = split;
+    if (split.totalMb <= peak_.totalMb) return false;
+    peak_ = split;
+    return true;
 }
 
 }  // namespace lr::bench

@@ -12,10 +12,16 @@ struct MemorySplit {
     double anonymousMb = 0;
     /// Every file-backed mapping (code and read-only data of the executable and libraries).
     double fileMb = 0;
+    /// Of those, the pages the process wrote and so holds copies of (libraries' relocated
+    /// data): counted as anonymous by the kernel's totals, as files here.
+    double fileCopiedMb = 0;
     /// The rasteriser's code: LLVM (its shader compiler) and the Mesa driver.
     double rasteriserCodeMb = 0;
     /// This executable's own mapped code and data.
     double gameCodeMb = 0;
+    /// Of the anonymous memory: what the C library's allocator hands out (in use) and what it
+    /// holds free between those blocks, still resident unless trimmed (0 where unknown).
+    double heapInUseMb = 0, heapFreeMb = 0;
 };
 
 /// The split as it stands now; reads every mapping, so it costs about a millisecond.
@@ -29,7 +35,8 @@ double ResidentMegabytes();
 /// peak by more than half a megabyte.
 class PeakMemorySplit {
   public:
-    void Sample();
+    /// True when this call found a new peak.
+    bool Sample();
     const MemorySplit& AtPeak() const { return peak_; }
 
   private:
