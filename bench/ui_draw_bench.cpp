@@ -26,6 +26,8 @@
 #include "platform/render/screen_capture.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui_system.h"
+#include "screens/revive_controller.h"
+#include "screens/ui_manager.h"
 #include "support/offscreen_run.h"
 #include "support/process_cpu.h"
 
@@ -76,7 +78,14 @@ int main(int argc, char** argv) {
             if (!game) return 1;
             if (screen == 1) game->PlayingGame();
             if (screen == 2) game->Revive();
-            if (screen == 3) game->GameOver();
+            // Game over comes the way the game reaches it: the revive offer skipped, its panel
+            // hidden, so the game-over panel shows alone over the road.
+            if (screen == 3) {
+                UIManager* screens = UIManager::Instance.Get();
+                ReviveController* revive = screens ? screens->revive.Get() : nullptr;
+                if (!revive) return 1;
+                revive->SkipBtn();
+            }
             step(screen == 1 ? 30 : 90);  // the panels show half a second after the state changes
             for (int i = 0; i < 3; ++i) draw();
             const double cpu0 = ProcessCpuMs();
