@@ -49,6 +49,9 @@ class LandscapeLayout final : public BehaviourOf<LandscapeLayout> {
     void AddWideOnly(SceneObject& object);
     /// Lists `object` with its current world pose as the portrait one (Euler degrees).
     void Add(SceneObject& object, Vec3 landscapePosition, Vec3 landscapeAngles);
+    /// Takes the placement of the window's orientation now (it is taken when shown and every
+    /// frame while shown; a hidden panel about to show can take it early).
+    void Apply();
 
   protected:
     // Placed as soon as it is shown: a panel shown in the middle of a frame is drawn that same
@@ -58,7 +61,6 @@ class LandscapeLayout final : public BehaviourOf<LandscapeLayout> {
     void Update() override { Apply(); }
 
   private:
-    void Apply();
     int orientation_ = 0;  // 0 = not applied yet, 1 = portrait, 2 = landscape
 };
 

@@ -104,17 +104,22 @@ void MenuController::GameManager_GameStateChanged(GameState state) {
 }
 
 Routine MenuController::ShowGameOverUI(float delay) {
-    co_await WaitSeconds{delay};
-    Show(gameOverUI, true);
+    // Composed while hidden, so the UI can make its glyphs and pictures ready during the wait.
     ShowObjectOf(gameNameTxt, false);
     ShowObjectOf(bestScoreTxt, true);
     Show(playBtn, false);
     Show(restartBtn, true);
+    ShowObjectOf(dailyRewardBtn, true);
+    Show(shareBtn, true);
     AdManager* ads = AdManager::Service();
     Show(freeCoinsBtn, ads && ads->IsRewardedVideoAdReady());
-    ShowObjectOf(dailyRewardBtn, true);
+    RefreshDailyReward();
+    GetReadyToShow(gameOverUI);
+    co_await WaitSeconds{delay};
+    Show(gameOverUI, true);
+    ads = AdManager::Service();
+    Show(freeCoinsBtn, ads && ads->IsRewardedVideoAdReady());
     RefreshDailyReward();  // its first frame on screen already shows the right caption
-    Show(shareBtn, true);
     ShowObjectOf(shareImage, true);
     if (UiPicture* picture = shareImage.Get())
         if (GameManager* game = GameManager::Instance.Get())
@@ -128,6 +133,8 @@ void MenuController::StartReward(float delay, int coins) {
 }
 
 Routine MenuController::RewardingCoins(float delay, int coins) {
+    if (RewardedCoinsController* panel = rewardedCoinsControl.Get())
+        if (!panel->Object().ActiveSelf()) GetReadyToShow(&panel->Object());
     co_await WaitSeconds{delay};
     RewardedCoinsController* panel = rewardedCoinsControl.Get();
     if (!panel) {

@@ -4,11 +4,14 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_animator.h"
+#include "platform/ui/ui_registry.h"
+#include "screens/landscape_layout.h"
 
 namespace lr {
 
@@ -36,6 +39,19 @@ bool IsShown(const Handle<T>& component) {
 /// Writes `text` into `label` (left alone when it already reads that).
 inline void SetText(const Handle<UiText>& label, std::string text) {
     if (UiText* t = label.Get(); t && t->text != text) t->text = std::move(text);
+}
+
+/// Gets the hidden `panel` ready to show a moment from now: placed for the window's orientation,
+/// with the glyphs of its texts and its pictures made ready by the UI over the next frames (see
+/// lr::PrepareToShow), so the frame it shows in does not do that work. Set its texts and shown
+/// children first.
+inline void GetReadyToShow(const Handle<SceneObject>& panel) {
+    SceneObject* o = panel.Get();
+    if (!o) return;
+    std::vector<LandscapeLayout*> layouts;
+    o->GetComponentsInChildren(layouts, true);
+    for (LandscapeLayout* layout : layouts) layout->Apply();
+    PrepareToShow(*o);
 }
 
 inline void Play(const Handle<UiAnimator>& animator, const std::string& state) {

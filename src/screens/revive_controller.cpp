@@ -22,7 +22,10 @@ void ReviveController::Start() {
 
 void ReviveController::GameManager_GameStateChanged(GameState state) {
     if (state == GameState::Playing) Show(reviveUI, false);
-    if (state == GameState::Revive) StartRoutine(ShowReviveUI(kShowDelay));
+    if (state == GameState::Revive) {
+        GetReadyToShow(reviveUI);
+        StartRoutine(ShowReviveUI(kShowDelay));
+    }
 }
 
 Routine ReviveController::ShowReviveUI(float delay) {

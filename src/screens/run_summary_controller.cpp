@@ -67,15 +67,18 @@ void RunSummaryController::GameManager_GameStateChanged(GameState state) {
     if (state == GameState::GameOver) {
         Show(gameOverDim, true);
         newBestArmed_ = false;
-        StartRoutine(ShowRunScore(kGameOverDelay));
+        ComposeRunScore();
     }
 }
 
-Routine RunSummaryController::ShowRunScore(float delay) {
-    co_await WaitSeconds{delay};
+void RunSummaryController::ComposeRunScore() {
+    // Written and shown in the game-over panel at once, while the panel itself waits hidden for
+    // kGameOverDelay (the menu shows it): the score is final, and the UI makes the panel's
+    // glyphs ready meanwhile.
     ScoreManager* score = ScoreService();
     int run = score ? score->Score() : 0;
     newBest_ = run > bestAtStart_;
+    SetText(runScoreTxt, FormatDuration(run));
     ShowObjectOf(runScoreTxt, true);
     Show(newBestBadge, newBest_);
 }

@@ -41,7 +41,7 @@ class RunSummaryController final : public BehaviourOf<RunSummaryController> {
     void Update() override;
 
   private:
-    Routine ShowRunScore(float delay);
+    void ComposeRunScore();
     int bestAtStart_ = 0;
     bool newBestArmed_ = false;  // the run's starting best is noted
     bool newBest_ = false;

@@ -80,6 +80,8 @@ class SceneTest : public ServicesTest {
         return n;
     }
     void ClearSounds() { audio_.ClearEvents(); }
+    /// The UI system the scene runs with (it draws nothing headless; BuildMesh builds a frame).
+    UiSystem& Ui() { return uiSystem_; }
     RecordingAudioDevice& Audio() { return audio_; }
 
   private:

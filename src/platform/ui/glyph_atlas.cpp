@@ -166,6 +166,7 @@ const AtlasGlyph* GlyphAtlas::Get(const Font& font, int fontId, int glyph, int p
     }
 
     font.Rasterize(glyph, static_cast<float>(pixelSize), scratch_);
+    ++rasterised_;
     const GlyphBitmap& fill = scratch_;
     const GlyphBitmap* grown = &scratch_;
     if (outline > 0 && scratch_.width > 0) {

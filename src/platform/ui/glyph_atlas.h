@@ -67,6 +67,8 @@ class GlyphAtlas {
     bool TakeDirtyRows(int& first, int& end);
     /// Number of cached glyphs.
     size_t GlyphCount() const { return glyphs_.size(); }
+    /// Glyphs rasterised since the atlas was made (Compact copies, it does not rasterise).
+    uint64_t RasterisedCount() const { return rasterised_; }
     /// True when the outline or shadow coverage of `outlined`, its entry's top-left `dx`, `dy`
     /// pixels from that of `filled`, noticeably covers a pixel of `filled`'s fill.
     bool OutlineMeetsFill(const AtlasGlyph& outlined, int dx, int dy,
@@ -96,6 +98,7 @@ class GlyphAtlas {
     std::unordered_map<uint64_t, Cached> glyphs_;
     int64_t frame_ = 0;
     uint64_t generation_ = 1;
+    uint64_t rasterised_ = 0;
     int dirtyFirst_ = 0, dirtyEnd_ = 0;
     GlyphBitmap scratch_, dilated_;
 };

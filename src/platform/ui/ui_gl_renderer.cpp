@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -228,6 +229,24 @@ GLuint UiGlRenderer::TextureName(const TextureRef& texture) {
     texture->ReleasePixels();
     releasedPixels_ = releasedPixels_ || texture->PixelsReleased();
     return cached.name;
+}
+
+bool UiGlRenderer::IsUploaded(const TextureRef& texture) const {
+    auto it = textures_.find(texture.get());
+    return it != textures_.end() && it->second.name && it->second.version == texture->Version() &&
+           !it->second.texture.expired();
+}
+
+void UiGlRenderer::Preload(std::vector<TextureRef>& pictures, double budgetMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double, std::milli>(budgetMs));
+    size_t next = 0;
+    for (; next < pictures.size() && (next == 0 || Clock::now() < deadline); ++next) {
+        const TextureRef& picture = pictures[next];
+        if (picture && picture->HasPixels() && !IsUploaded(picture)) TextureName(picture);
+    }
+    pictures.erase(pictures.begin(), pictures.begin() + static_cast<std::ptrdiff_t>(next));
 }
 
 GLuint UiGlRenderer::SamplerFor(const UiMesh& mesh, const UiBatch& batch) const {

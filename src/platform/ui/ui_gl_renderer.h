@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/gl.h"
 #include "platform/render/gl_program.h"
@@ -34,6 +35,12 @@ class UiGlRenderer {
     /// Draws `mesh` over the current framebuffer of `width` x `height` pixels with straight
     /// alpha blending, uploading what changed in `atlas`. Returns the draw calls issued.
     int Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int height);
+    /// Uploads the pictures of `pictures` ahead of the frame that first draws them, at least one
+    /// and then until `budgetMs` have passed, and takes them off the list (those not on the GPU
+    /// yet, with their pixels still on their way, too: their first draw uploads them).
+    void Preload(std::vector<TextureRef>& pictures, double budgetMs);
+    /// True when `texture`'s current pixels are on the GPU.
+    bool IsUploaded(const TextureRef& texture) const;
 
   private:
     UiGlRenderer() = default;

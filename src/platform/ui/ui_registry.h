@@ -11,6 +11,7 @@
 namespace lr {
 
 class Scene;
+class SceneObject;
 class Canvas;
 class UiButton;
 class UiInputField;
@@ -33,6 +34,8 @@ class UiRegistry final : public SceneExtension {
     std::vector<UiScrollView*> scrollViews;
     /// The input field that receives typed text, or none.
     Handle<UiInputField> focused;
+    /// Hidden panels to make ready before they show, oldest first (see PrepareToShow).
+    std::vector<Handle<SceneObject>> toPrepare;
 
     /// A number that increases with every call (draw order of canvases with equal sort order).
     uint64_t NextSerial() { return ++serial_; }
@@ -47,5 +50,12 @@ class UiRegistry final : public SceneExtension {
   private:
     uint64_t serial_ = 0;
 };
+
+/// Asks the UI system to make the hidden panel `root` ready to show: over the next drawn frames,
+/// a little each frame, the glyphs of its texts are rasterised into the glyph atlas and its
+/// pictures uploaded, laid out as `root` would be if it were shown now with the children it has
+/// shown now. The frame that shows it then draws from what is ready instead of doing that work.
+/// Texts written later are prepared when they show, as usual.
+void PrepareToShow(SceneObject& root);
 
 }  // namespace lr

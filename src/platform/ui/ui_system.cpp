@@ -27,6 +27,8 @@ namespace {
 
 // Elements this transparent are neither drawn nor pressed.
 constexpr float kInvisibleAlpha = 0.001f;
+// A frame whose glyphs overflow the atlas lets go of those not drawn for this many frames.
+constexpr int64_t kKeepGlyphFrames = 180;
 
 int Depth(const SceneObject& o) {
     int d = 0;
@@ -42,6 +44,17 @@ Rect Intersect(Rect a, Rect b) {
 }
 
 }  // namespace
+
+void PrepareToShow(SceneObject& root) {
+    auto& queue = root.GetScene().Extension<UiRegistry>().toPrepare;
+    for (const Handle<SceneObject>& queued : queue)
+        if (queued.Get() == &root) return;
+    queue.emplace_back(&root);
+}
+
+size_t UiSystem::PanelsToPrepare(Engine& engine) {
+    return engine.GetScene().Extension<UiRegistry>().toPrepare.size();
+}
 
 UiSystem::UiSystem(std::vector<std::string> fontDirectories) : text_(std::move(fontDirectories)) {}
 
@@ -225,6 +238,76 @@ void UiSystem::PaintNode(SceneObject& o, const UiLayout& parent, bool root, Walk
     ctx.mesh.SetClip(nullptr);
 }
 
+bool UiSystem::PrepareNode(SceneObject& o, const UiLayout& layout, UiPaintContext& ctx,
+                           size_t& index, std::chrono::steady_clock::time_point deadline,
+                           bool& painted) {
+    if (layout.alpha <= kInvisibleAlpha) return true;
+    if (index++ >= preparedNodes_) {
+        if (painted && std::chrono::steady_clock::now() >= deadline) return false;
+        painted = true;
+        for (size_t i = 0; i < o.ComponentCount(); ++i)
+            if (auto* g = dynamic_cast<UiGraphic*>(&o.ComponentAt(i)); g && g->Enabled())
+                g->Paint(layout, ctx);
+        preparedNodes_ = index;
+    }
+    for (SceneObject* child : o.Children())
+        if (child->ActiveSelf() && !child->GetComponent<Canvas>() &&
+            !PrepareNode(*child, LayoutObject(*child, layout), ctx, index, deadline, painted))
+            return false;
+    return true;
+}
+
+void UiSystem::PrepareQueued(Scene& scene, Vec2 screen, UiPaintContext& ctx) {
+    auto& queue = scene.Extension<UiRegistry>().toPrepare;
+    if (queue.empty()) return;
+    if (!ctx.text) {
+        queue.clear();
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double, std::milli>(prepareBudgetMs));
+    GlyphAtlas& atlas = text_.Atlas();
+    bool painted = false;
+    while (!queue.empty()) {
+        SceneObject* root = queue.front().Get();
+        const Canvas* canvas = root ? EnclosingCanvas(*root) : nullptr;
+        std::optional<UiLayout> layout = root ? ComputeUiLayout(*root, screen) : std::nullopt;
+        bool done = true;
+        if (canvas && layout) {
+            if (prepareSince_ < 0) prepareSince_ = ctx.frame;
+            layout->alpha = 1;  // as it will be shown, whatever hides it now
+            UiPaintContext prepare{prepareMesh_, ctx.text, ctx.realTime, ctx.frame,
+                                   canvas->RootLayout(screen).toScreen.UniformScale()};
+            prepareMesh_.Clear();
+            size_t index = 0;
+            done = PrepareNode(*root, *layout, prepare, index, deadline, painted);
+            for (const UiBatch& batch : prepareMesh_.Batches())
+                if (batch.fill == UiFill::Picture && batch.texture &&
+                    std::find(toUpload_.begin(), toUpload_.end(), batch.texture) == toUpload_.end())
+                    toUpload_.push_back(batch.texture);
+            if (text_.TakeOverflow()) {
+                // Room is made as a frame's paint makes it, short of what is on screen and of
+                // what this panel has prepared so far: first the glyphs unused for a few
+                // seconds go, then all but those; past that the panel is left to its first
+                // frame, which may grow the atlas.
+                if (prepareTries_ == 0)
+                    atlas.Compact(ctx.frame - kKeepGlyphFrames);
+                else if (prepareTries_ == 1)
+                    atlas.Compact(std::min(prepareSince_, ctx.frame) - 1);
+                done = ++prepareTries_ > 2;
+                preparedNodes_ = 0;  // glyphs may have been left out: the walk starts again
+            }
+        }
+        if (!done) break;
+        queue.erase(queue.begin());
+        preparedNodes_ = 0;
+        prepareTries_ = 0;
+        prepareSince_ = -1;
+    }
+    prepareMesh_.Clear();
+}
+
 void UiSystem::BuildMesh(Engine& engine, Vec2 screen) {
     Scene& scene = engine.GetScene();
     const int64_t frame = engine.Time().frameCount;
@@ -241,8 +324,8 @@ void UiSystem::BuildMesh(Engine& engine, Vec2 screen) {
     // few seconds are let go (the others keep their pixels), then once all but this frame's
     // are, then on bigger atlases; past the largest size the glyphs that do not fit are left
     // out.
-    constexpr int64_t kKeepGlyphFrames = 180;
     text_.Atlas().SetFrame(frame);
+    PrepareQueued(scene, screen, ctx);
     for (int attempt = 0; attempt < 5; ++attempt) {
         mesh_.Clear();
         if (camera && ctx.text)
@@ -283,6 +366,7 @@ void UiSystem::DrawOverlay(Engine& engine, int width, int height) {
         if (glFailed_) Log("UI is not drawn: its GL program could not be built");
     }
     if (!gl_) return;
+    if (!toUpload_.empty()) gl_->Preload(toUpload_, prepareBudgetMs);
     drawCalls_ = gl_->Draw(mesh_, text_.Atlas(), width, height);
     if (render_ && render_->Renderer()) render_->Renderer()->CountDrawCalls(drawCalls_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The UI's frame work: presses and typing in the input phase, drawing over the 3D frame.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/ui/text_painter.h"
 #include "platform/ui/ui_graphic.h"
 #include "platform/ui/ui_mesh.h"
+#include "platform/ui/ui_registry.h"
 
 namespace lr {
 
@@ -33,6 +35,8 @@ class UiScrollView;
 /// - Render phase (DrawOverlay, called by the RenderSystem): world labels, then the canvases
 ///   in sort order, as batched triangles (one draw per texture run: glyphs and plain shapes
 ///   share one atlas).
+/// - Panels asked for with PrepareToShow are worked on at the start of each frame's build, for
+///   prepareBudgetMs: their glyphs rasterised, their pictures uploaded before the UI is drawn.
 /// Layout, hit-testing and clicks need no GL: headless runs add the system for input only.
 /// Add it to the engine (AddSystem) and, for drawing, to a RenderSystem (UseRenderSystem).
 class UiSystem final : public FrameSystem, public OverlayDrawer {
@@ -72,6 +76,11 @@ class UiSystem final : public FrameSystem, public OverlayDrawer {
     int DrawCallsLastFrame() const { return drawCalls_; }
     /// The fonts and glyph atlas.
     TextPainter& Text() { return text_; }
+    /// Panels asked for with PrepareToShow and not yet wholly prepared.
+    static size_t PanelsToPrepare(Engine& engine);
+    /// Time one frame spends preparing panels, in milliseconds: elements are prepared until it
+    /// has passed, at least one a frame; the pictures met are uploaded in as much time again.
+    double prepareBudgetMs = 1.0;
 
   private:
     struct Hit {
@@ -91,6 +100,14 @@ class UiSystem final : public FrameSystem, public OverlayDrawer {
                  WalkState state, Hit& hit);
     void PaintNode(SceneObject& o, const UiLayout& parent, bool root, WalkState state,
                    UiPaintContext& ctx);
+    /// Works on the panels to prepare (before the frame's paint, which may then use the atlas
+    /// as the preparation left it).
+    void PrepareQueued(Scene& scene, Vec2 screen, UiPaintContext& ctx);
+    /// Paints `o` and its shown children into the preparation mesh, the nodes of the walk from
+    /// preparedNodes_ on (`index` counts them), until `deadline` once one was painted; false
+    /// when stopped there.
+    bool PrepareNode(SceneObject& o, const UiLayout& layout, UiPaintContext& ctx, size_t& index,
+                     std::chrono::steady_clock::time_point deadline, bool& painted);
     void ApplyLayouts(Scene& scene);
     void HandleDrag(Input& input, float dt);
     const std::vector<Canvas*>& SortedCanvases(Scene& scene);
@@ -109,6 +126,13 @@ class UiSystem final : public FrameSystem, public OverlayDrawer {
     int drawCalls_ = 0;
     bool reportedOverflow_ = false;
     std::vector<Canvas*> sorted_;
+    // The panel being prepared: its nodes already painted, the tries after atlas overflows, the
+    // frame it began in; and the pictures met, to upload.
+    UiMesh prepareMesh_;
+    size_t preparedNodes_ = 0;
+    int prepareTries_ = 0;
+    int64_t prepareSince_ = -1;
+    std::vector<TextureRef> toUpload_;
 };
 
 }  // namespace lr
