@@ -278,6 +278,21 @@ TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) 
         auto CheckLeaderboard = [&](auto& checkPanel) {
             Tap("LeaderboardBtn");
             Seconds(1);
+            {
+                // The offline words, picture and way back fill the panel from top to foot,
+                // instead of standing in its upper half.
+                SceneObject* offline = scene.Find("NoInternetConectionView");
+                ASSERT_NE(offline, nullptr);
+                Rect panel = offline->GetComponent<UiRect>()->ScreenRect();
+                float top = panel.max.y, bottom = panel.min.y;
+                for (const SceneObject* part : offline->Children()) {
+                    Rect r = part->GetComponent<UiRect>()->ScreenRect();
+                    top = std::min(top, r.min.y);
+                    bottom = std::max(bottom, r.max.y);
+                }
+                EXPECT_LT(top - panel.min.y, panel.Height() * 0.25f);
+                EXPECT_LT(panel.max.y - bottom, panel.Height() * 0.2f);
+            }
             CheckLeaderboardStates(scene, checkPanel);
             // The window takes the screen's shape: a wide one on a wide screen, not the tall
             // one shrunk.

@@ -169,6 +169,11 @@ TEST_F(ScreensMenu, ButtonsWhoseFeaturesHaveNotLandedLeaveTheGameRunning) {
     EXPECT_TRUE(Shown(UI()->menu->leaderboardViewController->noInternetConectionView));
     Tap("CloseBtn");
     EXPECT_FALSE(Shown(UI()->menu->leaderboardPanel));
+    // The offline panel's own way back closes it as well.
+    Tap("LeaderboardBtn");
+    Frames(2);
+    Tap("OfflineBackBtn");
+    EXPECT_FALSE(Shown(UI()->menu->leaderboardPanel));
     Tap("CharacterBtn");  // no "Character" scene: the load is refused with a log line
     Tap("UpgradeBtn");
     Seconds(1.0f);

@@ -180,23 +180,32 @@ void Board(Scene& scene, ScreenWidgets& kit, SceneObject& window, LeaderboardVie
 
 void OfflinePanel(ScreenWidgets& kit, SceneObject& window, LeaderboardViewController& view,
                   LandscapeLayout& wide) {
-    // Drawn over whatever the window showed before, so it covers it whole.
+    // Drawn over whatever the window showed before, so it covers it whole. Upright the picture,
+    // the words and the way back stand one under the other down the whole window; in a wide
+    // one the picture takes the left column and the rest stands beside it.
     UiImage& panel = kit.Box(window, "NoInternetConectionView", kCentre, {0, -40},
                              {kWindowSize.x - 40, kWindowSize.y - 200}, kWindow, 30);
     wide.AddSized(RectOf(panel), {0, -kTitleBarHeight * 0.5f - 10},
                   {kWideWindowSize.x - 40, kWideWindowSize.y - kTitleBarHeight - 40});
     view.noInternetConectionView = &panel.Object();
-    UiImage& icon = kit.IconImage(panel.Object(), Icon::Leaderboard, kCentre, {0, 170}, 150, kGrey);
-    wide.Add(RectOf(icon), {kWideLeftColumn, 0}, 1.6f);
-    UiText& title = kit.Label(panel.Object(), "Title", kCentre, {0, 20}, {580, 80}, "NO CONNECTION",
+    UiImage& disc = kit.Box(panel.Object(), "Disc", kCentre, {0, 205}, {270, 270}, kWell, 135);
+    wide.Add(RectOf(disc), {kWideLeftColumn, 0}, 1.6f);
+    kit.IconImage(disc.Object(), Icon::Leaderboard, kCentre, {0, 0}, 170, kGrey);
+    UiText& title = kit.Label(panel.Object(), "Title", kCentre, {0, 0}, {580, 80}, "NO CONNECTION",
                               {.size = 56, .color = kYellow, .outline = 4});
-    wide.Add(RectOf(title), {kWideForm, 110}, 1.45f);
+    wide.Add(RectOf(title), {kWideForm, 190}, 1.45f);
     UiText& text =
-        kit.Label(panel.Object(), "Text", kCentre, {0, -90}, {540, 120},
+        kit.Label(panel.Object(), "Text", kCentre, {0, -105}, {540, 120},
                   "The leaderboard cannot be reached right now.\nPlease try again later.",
                   {.size = 30, .outline = 0});
-    wide.Add(RectOf(text), {kWideForm, -60}, 1.4f);
+    wide.Add(RectOf(text), {kWideForm, 30}, 1.4f);
     text.wrap = true;
+    ButtonParts back = kit.Button(panel.Object(), "OfflineBackBtn", kCentre, {0, -290}, {380, 120},
+                                  kGreen, 60, Handler(view, &LeaderboardViewController::CloseBtn));
+    wide.Add(*back.root.GetComponent<UiRect>(), {kWideForm, -230}, 1.3f);
+    kit.IconImage(back.content, Icon::Back, kCentre, {-112, 0}, 64);
+    kit.Label(back.content, "Label", kCentre, {36, 0}, {220, 90}, "BACK",
+              {.size = 56, .outline = 4});
     panel.Object().SetActive(false);
 }
 
