@@ -32,15 +32,33 @@ void StageFraming::Fit() {
     Object().SetPosition(builtPosition_);
     Object().SetEulerAngles(builtAngles_);
     if (screen.x > screen.y) {
-        if (wideStageFromTop <= 0) return;
+        if (wideStageFromTop <= 0) {
+            if (hasWidePose) {
+                Object().SetPosition(widePosition);
+                Object().SetEulerAngles(wideAngles);
+            }
+            return;
+        }
         Object().SetPosition(stageCentre + (builtPosition_ - stageCentre) * wideDistanceScale);
         PitchToStage(halfTan, wideStageFromTop * pixelsPerUnit / screen.y);
         return;
     }
     // The width the built camera covers on the reference shape stays covered on narrower ones.
-    halfTan *= std::max(1.0f, referenceAspect / aspect);
+    float tall = std::max(0.0f, referenceAspect / aspect - 1.0f);
+    halfTan *= 1.0f + tall;
     camera->fieldOfView = 2.0f * std::atan(halfTan) * kRadToDeg;
-    PitchToStage(halfTan, stageFromTop * pixelsPerUnit / screen.y);
+    float fromTop = stageFromTop;
+    if (tall > 0) {
+        Vec3 offset = builtPosition_ - stageCentre;
+        float across = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+        float length = offset.Length() / (1.0f + tallZoom * tall);
+        float elevation = std::atan2(offset.y, across) + tallLift * tall * kDegToRad;
+        Vec3 flat = across > 1e-4f ? Vec3{offset.x / across, 0, offset.z / across} : Vec3{0, 0, -1};
+        Object().SetPosition(stageCentre + flat * (std::cos(elevation) * length) +
+                             Vec3{0, std::sin(elevation) * length, 0});
+        fromTop += tallDrop * referenceResolution.y * tall;
+    }
+    PitchToStage(halfTan, fromTop * pixelsPerUnit / screen.y);
 }
 
 void StageFraming::PitchToStage(float halfTan, float fromTop) {

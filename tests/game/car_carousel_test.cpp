@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/camera.h"
@@ -294,7 +295,8 @@ TEST_F(CarCarousel, AnEmptyCatalogueShowsNoCarAndNoButton) {
 // Where a phone shows the car on show: its name a little under the screen's title (the name is
 // a world label, so the camera decides where it lands) and the whole car inside the width,
 // above the swipe hint. Upright the car spans most of the width; on its side it fills the
-// height between the title and the buttons instead of standing small under a gap.
+// height between the title and the buttons instead of standing small under a gap. On a phone
+// taller than 9:16 the car grows and stands lower into the extra height.
 TEST_F(CarCarousel, OnEveryPhoneTheNameStandsUnderTheTitleAndTheCarFillsItsRoom) {
     engine().SetScreenSize({1280, 720});
     Open();
@@ -304,8 +306,9 @@ TEST_F(CarCarousel, OnEveryPhoneTheNameStandsUnderTheTitleAndTheCarFillsItsRoom)
     SceneObject* hint = scene().Find("SwipeHint");
     ASSERT_NE(hint, nullptr);
 
-    for (Vec2 size : {Vec2{720, 1280}, Vec2{1080, 1920}, Vec2{1080, 2400}, Vec2{1280, 720},
-                      Vec2{1920, 1080}, Vec2{2400, 1080}, Vec2{720, 1280}}) {
+    for (Vec2 size :
+         {Vec2{720, 1280}, Vec2{1080, 1920}, Vec2{1080, 2160}, Vec2{1080, 2400}, Vec2{1080, 2520},
+          Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{2400, 1080}, Vec2{720, 1280}}) {
         SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
         engine().SetScreenSize(size);
         Frames(1);
@@ -317,7 +320,9 @@ TEST_F(CarCarousel, OnEveryPhoneTheNameStandsUnderTheTitleAndTheCarFillsItsRoom)
         const float nameTop = camera.WorldToScreenPoint(at + Vec3(0, name.fontSize * 0.5f, 0)).y;
         const float nameCentre = camera.WorldToScreenPoint(at).y;
         EXPECT_GT(nameTop, titleBottom);
-        EXPECT_LT((nameCentre - titleBottom) / unit, 110);
+        const float hintTop = hint->GetComponent<UiRect>()->ScreenRect().min.y;
+        const float room = hintTop - titleBottom;
+        EXPECT_LT(nameCentre - titleBottom, std::max(110 * unit, room * 0.2f));
 
         SceneObject& car = Current().Object();
         const Mat4& toWorld = car.LocalToWorld();
@@ -331,12 +336,17 @@ TEST_F(CarCarousel, OnEveryPhoneTheNameStandsUnderTheTitleAndTheCarFillsItsRoom)
         }
         EXPECT_GT(left, 0);
         EXPECT_LT(right, size.x);
-        EXPECT_LT(bottom, hint->GetComponent<UiRect>()->ScreenRect().min.y);
+        EXPECT_LT(bottom, hintTop);
+        const float nameBottom = camera.WorldToScreenPoint(at - Vec3(0, name.fontSize * 0.5f, 0)).y;
+        EXPECT_LT(nameBottom, top) << "the name stands over the car, not on it";
         // Still the picture's subject.
         if (wide) {
             EXPECT_GT(bottom - top, size.y * 0.2f);
         } else {
             EXPECT_GT(right - left, size.x * 0.6f);
+            // On a tall phone as on a short one the car reaches past the middle of the room
+            // between the title and the hint, instead of standing over empty floor.
+            EXPECT_GT(bottom - titleBottom, room * 0.52f);
         }
     }
 }

@@ -9,6 +9,8 @@
 
 #include "ads/banner_space.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -216,6 +218,44 @@ TEST_F(UpgradeShop, AWideWindowPutsTheCardsBesideTheCarAndTheyStillSell) {
     EXPECT_NE(scene().Find("MainCamera")->Position(), wideCamera);
     Tap("UpgradeHealthBtn");
     EXPECT_EQ(DataController::Get_Health_Level(), 3);
+}
+
+// The car on show stands between the title and the stats line over the cards, its turntable
+// whole across the width; on a phone taller than 9:16 it grows and stands lower into the
+// extra height (the turntable was cut at both sides there, over a band of empty floor).
+TEST_F(UpgradeShop, OnEveryPhoneTheCarStandsBetweenTheTitleAndTheCards) {
+    Open(1, 1, 0);
+    Camera& camera = *Camera::Main(scene());
+    SceneObject* title = scene().Find("UpgradeScreens")->FindChild("Title");
+    SceneObject* stats = scene().Find("Stats");
+    SceneObject* car = scene().Find("SelectedCar");
+    ASSERT_TRUE(title && stats && car);
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1080, 2160}, Vec2{1080, 2400}, Vec2{1080, 2520},
+                      Vec2{1280, 720}, Vec2{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        engine().SetScreenSize(size);
+        Frames(1);
+        const float titleBottom = title->GetComponent<UiRect>()->ScreenRect().max.y;
+        const float statsTop = stats->GetComponent<UiRect>()->ScreenRect().min.y;
+        const Mat4& toWorld = car->LocalToWorld();
+        float left = size.x, right = 0, top = size.y, bottom = 0;
+        for (Vec3 p : car->GetComponent<MeshHolder>()->SharedMesh()->positions) {
+            Vec2 onScreen = camera.WorldToScreenPoint(toWorld.TransformPoint(p));
+            left = std::min(left, onScreen.x);
+            right = std::max(right, onScreen.x);
+            top = std::min(top, onScreen.y);
+            bottom = std::max(bottom, onScreen.y);
+        }
+        const float discFront = camera.WorldToScreenPoint({0, 0, -3.55f}).y;
+        EXPECT_GT(top, titleBottom);
+        EXPECT_LT(bottom, statsTop);
+        EXPECT_GT(left, 0);
+        EXPECT_LT(right, size.x);
+        // The turntable's front edge comes down near the stats line: no band of bare floor.
+        if (size.x < size.y) {
+            EXPECT_GT(discFront - titleBottom, (statsTop - titleBottom) * 0.75f);
+        }
+    }
 }
 
 TEST_F(UpgradeShop, BackReturnsToTheGameplayScene) {
