@@ -56,7 +56,9 @@ void RunFeedbackController::Update() {
 
     PlayerController* player = PlayerController::Instance.Get();
     if (!player) return;
-    auto kmh = static_cast<int>(std::lround(player->MovingSpeed() * kUnitsPerSecondToKmh));
+    // The car moves only while the game is playing: a wreck (or a car waiting to start) stands.
+    auto kmh =
+        Playing() ? static_cast<int>(std::lround(player->MovingSpeed() * kUnitsPerSecondToKmh)) : 0;
     SetText(speedTxt, std::to_string(kmh) + " km/h");
     int milestone = player->PreviousScore();
     if (Playing() && milestone != lastMilestone_ && milestone > 0) {

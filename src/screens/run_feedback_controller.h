@@ -19,7 +19,8 @@ class UiText;
 /// On the screens' canvas object beside the HUD. While the game is Playing it follows the coin
 /// balance (a rise shows "+<coins>" rising from `coinsPanel` and bounces it), the player car's
 /// health announcements (a loss flashes `damageFlash`, a gain shows "+<health>" by the bar and
-/// brightens `healthFill` for a moment), and the car's speed (`speedTxt` in km/h; a milestone
+/// brightens `healthFill` for a moment), and the car's speed (`speedTxt` in km/h, 0 once the
+/// car stops outside Playing; a milestone
 /// speed-up widens the camera's view for an instant and shows `speedUpTxt`). References are
 /// scene data; an unwired one reads none and its feedback is skipped.
 class RunFeedbackController final : public BehaviourOf<RunFeedbackController> {

@@ -32,12 +32,14 @@
 #include "platform/storage/preference_store.h"
 #include "platform/system/paths.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "player/player_controller.h"
 #include "road/camera_controller.h"
 #include "road/car_controller.h"
 #include "road/item_controller.h"
 #include "road/object_reseter.h"
 #include "road/path_controller.h"
+#include "screens/run_feedback_controller.h"
 #include "services/character_info.h"
 #include "services/character_manager.h"
 #include "services/services_manager.h"
@@ -304,6 +306,25 @@ TEST_F(ContentScene, TheImpactFlashStartsAtTheHitCarsRearAndShowsInFrontOfIt) {
         object.SetActive(false);
         Step(1);
     }
+}
+
+// The speed readout follows the car in play and reads 0 once the wreck stands behind the
+// revive offer (it kept the last speed of the run).
+TEST_F(ContentScene, TheSpeedReadoutDropsToZeroWhenTheCarCrashes) {
+    Step(2);  // the home screen
+    gm_->PlayingGame();
+    Step(90);
+    auto* feedback = GetScene().FindComponent<RunFeedbackController>();
+    ASSERT_NE(feedback, nullptr);
+    ASSERT_TRUE(feedback->speedTxt);
+    const int kmh = static_cast<int>(std::lround(PlayerController::Instance->MovingSpeed() * 3.6f));
+    EXPECT_GT(kmh, 0);
+    ASSERT_EQ(gm_->GameState(), GameState::Playing);
+    EXPECT_EQ(feedback->speedTxt->text, std::to_string(kmh) + " km/h");
+    PlayerController::Instance->TakeDamage(1000);
+    Step(2);
+    ASSERT_NE(gm_->GameState(), GameState::Playing);
+    EXPECT_EQ(feedback->speedTxt->text, "0 km/h");
 }
 
 TEST_F(ContentScene, PlayerCameraRecyclerAndRespawnStandWhereTheBehavioursExpect) {
