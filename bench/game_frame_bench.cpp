@@ -43,6 +43,7 @@
 #include "platform/render/screen_capture.h"
 #include "platform/render/window.h"
 #include "platform/storage/preference_store.h"
+#include "platform/system/heap.h"
 #include "platform/ui/ui_system.h"
 #include "player/player_controller.h"
 #include "support/memory_split.h"
@@ -115,6 +116,7 @@ void PrintSplit(const LoopSplit& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepLargeBlocksOutOfTheHeap();  // as the game's own start does
     auto startedAt = Clock::now();
     int warmup = argc > 1 ? std::max(0, std::atoi(argv[1])) : 60;
     int frames = argc > 2 ? std::max(10, std::atoi(argv[2])) : 2400;

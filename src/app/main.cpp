@@ -7,8 +7,10 @@
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "app/script.h"
+#include "platform/system/heap.h"
 
 int main(int argc, char** argv) {
+    lr::KeepLargeBlocksOutOfTheHeap();
     std::vector<std::string> args(argv + 1, argv + argc);
     lr::ParseResult parsed = lr::ParseCommandLine(args);
     if (!parsed.options) {
