@@ -44,6 +44,7 @@ ParticleSettings FireParticles() {
     s.shapeRadius = 0.7f;
     s.coneAngle = 12;
     s.space = SimulationSpace::World;
+    s.upright = true;
     s.sprite = ParticleSprite::Flame;
     s.blend = BlendMode::Additive;
     s.randomStartRotation = false;
@@ -73,6 +74,7 @@ ParticleSettings SmokeParticles() {
     s.shapeRadius = 0.4f;
     s.coneAngle = 14;
     s.space = SimulationSpace::World;
+    s.upright = true;
     s.sprite = ParticleSprite::Smoke;
     s.blend = BlendMode::Alpha;
     s.rotationSpeed = 25;
@@ -220,7 +222,9 @@ ParticleSettings HealingGlowParticles() {
 
 ParticleEffect& AddFireWithSmoke(SceneObject& object) {
     auto& fire = object.AddComponent<ParticleEffect>(FireParticles());
-    AddChildEffect(object, "Smoke", SmokeParticles(), {0, 1.1f, 0});
+    // From the fire's own origin: an offset would turn with a car rolled onto its side or roof
+    // and start the smoke beside or under it. The puffs fade in as they leave the flames.
+    AddChildEffect(object, "Smoke", SmokeParticles());
     return fire;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/render/dynamic_batcher.h"
 
+#include <utility>
+
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
 
@@ -38,6 +40,13 @@ void DynamicBatcher::Run(Scene& scene, float dt, const CameraView* view) {
         }
         d->BuildGeometry(*view, batches_[i]);
     }
+    // Blended pieces first, added light last: smoke drawn over a fire would dim its flames.
+    // An insertion sort of the few batches keeps their order otherwise and allocates nothing.
+    for (size_t i = 1; i < used_; ++i)
+        for (size_t j = i; j > 0 && batches_[j - 1].blend == BlendMode::Additive &&
+                           batches_[j].blend != BlendMode::Additive;
+             --j)
+            std::swap(batches_[j - 1], batches_[j]);
 }
 
 size_t DynamicBatcher::VertexCount() const {

@@ -9,7 +9,8 @@ namespace lr {
 class Scene;
 
 /// Runs the scene's dynamic drawables for one frame and gathers their triangles into one
-/// batch per blend mode. No GL: headless runs simulate effects the same way.
+/// batch per blend mode, additive light after the rest. No GL: headless runs simulate effects
+/// the same way.
 class DynamicBatcher {
   public:
     /// Calls Simulate(dt) on every live drawable; then, when `view` is given, rebuilds the

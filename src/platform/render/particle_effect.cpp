@@ -187,8 +187,13 @@ void ParticleEffect::Emit(int count, float dt, bool spread) {
         Particle p;
         if (world) {
             Vec3 from = spread ? Lerp(lastOrigin_, origin, f) : lastOrigin_;
-            p.position = from + toWorld.TransformVector(offset);
-            p.velocity = rotation * direction * speed;
+            if (s.upright) {
+                p.position = from + offset;
+                p.velocity = direction * speed;
+            } else {
+                p.position = from + toWorld.TransformVector(offset);
+                p.velocity = rotation * direction * speed;
+            }
         } else {
             p.position = offset;
             p.velocity = direction * speed;

@@ -53,6 +53,10 @@ struct ParticleSettings {
     /// keep its place and size on screen: a flash at a car's centre shows over the car's body
     /// instead of inside it. Capped at half the distance to the camera.
     float towardCamera = 0.0f;
+    /// World-space effects: the emission shape stands on the world's up, whatever way the object
+    /// is turned (flames and smoke rise from a car lying on its side or roof); only the object's
+    /// position moves it.
+    bool upright = false;
     ParticleFacing facing = ParticleFacing::Camera;
 };
 

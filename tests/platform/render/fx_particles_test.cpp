@@ -9,6 +9,7 @@
 
 #include "fx_stepper.h"
 #include "platform/core/engine.h"
+#include "platform/render/dynamic_batcher.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/particle_shapes.h"
 
@@ -153,6 +154,52 @@ TEST_F(ParticleEffectTest, WorldParticlesStayWhileLocalOnesRideWithTheObject) {
         EXPECT_NEAR(Distance(center, expected), 0.0f, 1e-4f)
             << (space == SimulationSpace::World ? "world" : "local");
     }
+}
+
+TEST_F(ParticleEffectTest, AnUprightConeRisesFromAnObjectOnItsSide) {
+    // A narrow cone out of an object rolled a quarter turn: its +Y points along world -X.
+    for (bool upright : {false, true}) {
+        ParticleSettings s = Burst(20, 5.0f);
+        s.shape = EmitShape::Cone;
+        s.coneAngle = 10;
+        s.shapeRadius = 0.5f;
+        s.startSpeedMin = s.startSpeedMax = 6.0f;
+        s.upright = upright;
+        ParticleEffect& fx = MakeEffect(s);
+        fx.Object().SetPosition({0, 2, 10});
+        fx.Object().SetEulerAngles({0, 0, 90});
+        fx.Play();
+        Frames(30);
+        DynamicBatch batch;
+        fx.BuildGeometry(ForwardView(), batch);
+        ASSERT_FALSE(batch.vertices.empty());
+        Vec3 travelled = MeanPosition(batch, 0, batch.vertices.size()) - Vec3{0, 2, 10};
+        if (upright) {
+            EXPECT_GT(travelled.y, 2.5f) << "rises";
+            EXPECT_LT(std::fabs(travelled.x), 0.5f);
+        } else {
+            EXPECT_GT(std::fabs(travelled.x), 2.5f) << "leaves along the object's turned up";
+            EXPECT_LT(std::fabs(travelled.y), 0.5f);
+        }
+    }
+}
+
+TEST_F(ParticleEffectTest, AddedLightIsBatchedAfterBlendedSmoke) {
+    // A fire made live before its smoke: the smoke's batch still comes first, so the flames
+    // are drawn over it.
+    ParticleSettings fire = Burst(3, 5.0f), smoke = Burst(3, 5.0f);
+    fire.blend = BlendMode::Additive;
+    smoke.blend = BlendMode::Alpha;
+    MakeEffect(fire, "fire").Play();
+    MakeEffect(smoke, "smoke").Play();
+    Frames(1);
+    DynamicBatcher batcher;
+    CameraView view = ForwardView();
+    batcher.Run(scene, kDt, &view);
+    ASSERT_EQ(batcher.BatchCount(), 2u);
+    EXPECT_EQ(batcher.Batches()[0].blend, BlendMode::Alpha);
+    EXPECT_EQ(batcher.Batches()[1].blend, BlendMode::Additive);
+    EXPECT_EQ(batcher.Batches()[1].vertices.size(), 18u) << "each batch keeps its own sprites";
 }
 
 TEST_F(ParticleEffectTest, ASpriteDrawnNearerTheCameraKeepsItsPlaceAndSizeOnScreen) {
