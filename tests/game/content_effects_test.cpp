@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/effects/crash_effects.h"
 #include "content/effects/particle_presets.h"
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
@@ -39,6 +40,35 @@ TEST_F(EffectPresets, AFireAndItsSmokeStopWithTheCarAndBurnAgainOnReuse) {
     car.SetActive(true);
     Frames(10);
     EXPECT_GT(fire.ParticleCount(), 0u) << "a fire riding on a reused car burns again";
+}
+
+TEST_F(EffectPresets, TheWrecksFireIsLargerAndRisesFromACarOnItsRoof) {
+    SceneObject& plainCar = scene.CreateObject("plain");
+    ParticleEffect& plain = AddFireWithSmoke(scene.CreateObject("fire", &plainCar));
+    SceneObject& wreck = scene.CreateObject("wreck");
+    wreck.SetPosition({0, 0, 20});
+    wreck.SetEulerAngles({0, 0, 180});  // on its roof
+    SceneObject& burning = scene.CreateObject("burning", &wreck);
+    ParticleEffect& fire = AddFireWithSmoke(burning);
+    EnlargeFire(burning);
+    ParticleEffect& smoke = *burning.Child(0).GetComponent<ParticleEffect>();
+    Frames(180);
+
+    const ParticleEffect* plainSmoke = plain.Object().Child(0).GetComponent<ParticleEffect>();
+    for (const ParticleEffect* fx : {&fire, &smoke}) {
+        const ParticleSettings& s = fx->settings;
+        const ParticleSettings& p = (fx == &fire ? plain : *plainSmoke).settings;
+        EXPECT_GT(s.startSizeMin, 1.5f * p.startSizeMin) << "each sprite is larger";
+        // A steady stream: the cap leaves room for every particle the rate makes in a lifetime.
+        float live = s.rateOverTime * fx->Lifetime();
+        EXPECT_GT(static_cast<float>(s.maxParticles), live * 1.2f);
+        EXPECT_GT(static_cast<float>(fx->ParticleCount()), live * 0.8f);
+        DynamicBatch batch;
+        const_cast<ParticleEffect*>(fx)->BuildGeometry(ForwardView(), batch);
+        ASSERT_FALSE(batch.vertices.empty());
+        EXPECT_GT(MeanPosition(batch, 0, batch.vertices.size()).y, 0.4f)
+            << "flames and smoke rise from the upturned car";
+    }
 }
 
 TEST_F(EffectPresets, ACoinBurstIsOverWithinItsPoolWait) {

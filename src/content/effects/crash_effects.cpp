@@ -77,12 +77,27 @@ void EnlargeFire(SceneObject& object) {
     object.GetComponentsInChildren(effects, true);
     for (ParticleEffect* fx : effects) {
         ParticleSettings& s = fx->settings;
-        s.startSizeMin *= 1.7f;
-        s.startSizeMax *= 1.7f;
-        s.rateOverTime *= 1.6f;
-        s.maxParticles = static_cast<int>(static_cast<float>(s.maxParticles) * 1.8f);
+        const bool flame = s.sprite == ParticleSprite::Flame;
+        // Fewer, larger sprites than a plain fire: every blended sprite costs its area again
+        // where it overlaps the others, and past a few dozen a fire reads no denser.
+        const float size = flame ? 2.1f : 1.8f, rate = flame ? 0.85f : 0.75f;
+        s.startSizeMin *= size;
+        s.startSizeMax *= size;
+        s.rateOverTime *= rate;
+        s.maxParticles = static_cast<int>(static_cast<float>(s.maxParticles) * rate) + 1;
         s.shapeRadius *= 1.4f;
         s.startSpeedMax *= 1.3f;
+        if (flame) {
+            // Brighter than 1: fewer flames overlap, and each adds more light to the core.
+            s.startColor = {1.2f, 0.8f, 0.3f, 1.0f};
+        } else {
+            // Thick black smoke, shorter-lived: the plain smoke's grey hardly shows over the
+            // road, and its widest, faintest puffs cost the most.
+            s.startColor = {0.08f, 0.07f, 0.07f, 0.75f};
+            s.endColor = {0.3f, 0.3f, 0.32f, 0.0f};
+            s.endSizeScale = 2.6f;
+            s.startLifetimeMultiplier *= 0.85f;
+        }
     }
 }
 

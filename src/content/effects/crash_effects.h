@@ -13,8 +13,9 @@ inline constexpr const char* kImpactBurstName = "ImpactBurst";
 /// that falls back, and a puff of dark smoke. Returns the flash (its Play plays the rest).
 ParticleEffect& AddImpactBurst(SceneObject& object);
 
-/// Makes the fire and smoke that AddFireWithSmoke put on `object` larger and denser: the
-/// player's burning wreck.
+/// Makes the fire and smoke that AddFireWithSmoke put on `object` the player's burning wreck:
+/// larger, brighter flames and a plume of thick black smoke, drawn with fewer sprites than a
+/// plain fire.
 void EnlargeFire(SceneObject& object);
 
 }  // namespace lr
