@@ -16,6 +16,8 @@
 #include "leaderboard/leaderboard_item_controller.h"
 #include "leaderboard/leaderboard_view_controller.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -231,6 +233,36 @@ void ExpectLaidOut(const SceneObject& screen, Vec2 window, float bannerTop, floa
     return ::testing::AssertionFailure() << a->Name() << " overlaps " << b->Name();
 }
 
+/// The screen box of the player's car as the main camera shows it.
+Rect CarOnScreen(Scene& scene) {
+    Rect box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    Camera* camera = Camera::Main(scene);
+    PlayerController* player = PlayerController::Instance.Get();
+    MeshHolder* mesh = player ? player->Object().GetComponent<MeshHolder>() : nullptr;
+    if (!camera || !mesh || !mesh->SharedMesh()) return box;
+    const Mat4& toWorld = player->Object().LocalToWorld();
+    for (Vec3 p : mesh->SharedMesh()->positions) {
+        Vec2 at = camera->WorldToScreenPoint(toWorld.TransformPoint(p));
+        box.min = {std::min(box.min.x, at.x), std::min(box.min.y, at.y)};
+        box.max = {std::max(box.max.x, at.x), std::max(box.max.y, at.y)};
+    }
+    return box;
+}
+
+/// No shown button of `screen` covers the player's car (the car on show at home).
+void ExpectCarInSight(Scene& scene, const SceneObject& screen) {
+    Rect car = CarOnScreen(scene);
+    ASSERT_LT(car.min.x, car.max.x);
+    std::vector<ShownElement> shown;
+    CollectShown(screen, shown);
+    for (const ShownElement& e : shown) {
+        if (!e.button) continue;
+        bool apart = e.box.max.x <= car.min.x || car.max.x <= e.box.min.x ||
+                     e.box.max.y <= car.min.y || car.max.y <= e.box.min.y;
+        EXPECT_TRUE(apart) << e.name << " covers the car";
+    }
+}
+
 // The leaderboard window in each of its states: offline (no board is set up here), the name
 // entry with its error line, and the board with a few rows.
 template <class Check>
@@ -308,10 +340,12 @@ TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) 
         };
 
         check("GameOverUI");  // the home screen
+        ExpectCarInSight(scene, *scene.Find("GameOverUI"));
         CheckLeaderboard(check);
         Tap("SettingBtn");
         Seconds(1);
         check("GameOverUI");  // its settings row
+        ExpectCarInSight(scene, *scene.Find("GameOverUI"));
         Tap("BackBtn");
         Seconds(1);
         Tap("PlayBtn");
@@ -330,6 +364,14 @@ TEST_F(AdsInGameplay, EveryScreenKeepsItsButtonsOnScreenApartAndAboveTheBanner) 
         Tap("SkipBtn");
         Seconds(1.1f);
         check("GameOverUI");  // the game-over screen
+        {
+            // No car stands behind its row: the row stays whole, evenly spaced.
+            auto left = [&](const char* name) {
+                return scene.Find(name)->GetComponent<UiRect>()->ScreenRect().min.x;
+            };
+            EXPECT_NEAR(left("UpgradeBtn") - left("CharacterBtn"),
+                        left("LeaderboardBtn") - left("SettingBtn"), 1.0f);
+        }
         // The coin reward over it: its title below the new best's badge, its count above the
         // restart button, both clear of the scores.
         ASSERT_TRUE(scene.Find("NewBestBadge")->ActiveInHierarchy());

@@ -64,6 +64,8 @@ constexpr float kRestartDelay = 0.2f;
 // A wide window is as tall as the portrait layout but has room to the sides: the button rows
 // grow by this much there, so their icons and captions stay as large as on a phone held upright.
 constexpr float kWideRowScale = 1.5f;
+// There the rows part in the middle, so the car on the road behind them stays in sight.
+constexpr float kWideRowGap = 150;
 constexpr float kWideHudScale = 1.25f;
 
 /// The one keyframe of a group's slide: where it ends, how opaque, and how it gets there.
@@ -259,7 +261,9 @@ SceneObject& Builder::RowSlot(SceneObject& panel, std::string name, LandscapeLay
 void Builder::ServicesGroup(SceneObject& panel, LandscapeLayout& wide) {
     SceneObject& slot = RowSlot(panel, "ServicesSlot", wide);
     SceneObject& group = kit_.Node(slot, "ServicesGroup", kBottom, kGroupShown, {700, 104});
-    group.AddComponent<RowLayout>(kRoundGap);
+    RowLayout& row = group.AddComponent<RowLayout>(kRoundGap);
+    row.wideCentreGap = kWideRowGap;
+    row.partWhileShown = menu_.playBtn;
     struct Entry {
         const char* name;
         void (MenuController::*handler)();
@@ -317,7 +321,9 @@ void Builder::SettingsGroup(SceneObject& panel, LandscapeLayout& wide) {
     SceneObject& slot = RowSlot(panel, "SettingsSlot", wide);
     SceneObject& group = kit_.Node(slot, "SettingsGroup", kBottom, kGroupHidden, {700, 110});
     group.GetComponent<UiRect>()->alpha = 0;
-    group.AddComponent<RowLayout>(30.0f);
+    RowLayout& row = group.AddComponent<RowLayout>(30.0f);
+    row.wideCentreGap = kWideRowGap;
+    row.partWhileShown = menu_.playBtn;
     SwitchFaces(group, "SoundSwitch", "ToggleSound", &MenuController::ToggleSound, Icon::SoundOn,
                 Icon::SoundOff, kBlue, "SOUND", menu_.soundOnBtn, menu_.soundOffBtn);
     SwitchFaces(group, "MusicSwitch", "ToggleMusic", &MenuController::ToggleMusic, Icon::MusicOn,
