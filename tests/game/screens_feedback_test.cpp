@@ -125,5 +125,26 @@ TEST_F(ScreensFeedback, SteerHintShowsOnTheFirstRunUntilTheFirstSteerAndNeverAga
     EXPECT_FALSE(hint());
 }
 
+// A wide window shows the portrait canvas at its height; the hint grows there so its words
+// stand nearer their height on a phone held upright (they were 0.56 of it).
+TEST_F(ScreensFeedback, SteerHintStaysReadableInAWideWindow) {
+    auto titleHeight = [&](Vec2 size) {
+        engine().SetScreenSize(size);
+        GameManager::isRestart = false;
+        Start();
+        Tap("PlayBtn");
+        Frames(2);
+        SceneObject* pill = scene().FindComponent<SteerHintController>()->hintUI.Get();
+        EXPECT_TRUE(pill && pill->ActiveInHierarchy());
+        if (!pill) return 0.0f;
+        Rect box = pill->FindChild("Title")->GetComponent<UiRect>()->ScreenRect();
+        EXPECT_GE(box.min.x, 0);
+        EXPECT_LE(box.max.x, size.x);
+        return box.Height();
+    };
+    const float upright = titleHeight({720, 1280});
+    EXPECT_GT(titleHeight({1280, 720}), upright * 0.65f);
+}
+
 }  // namespace
 }  // namespace lr

@@ -5,8 +5,10 @@
 #include "content/screens/screen_widgets.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "screens/hud_controller.h"
+#include "screens/landscape_layout.h"
 #include "screens/run_feedback_controller.h"
 #include "screens/steer_hint_controller.h"
 #include "screens/ui_manager.h"
@@ -17,6 +19,8 @@ namespace {
 
 using namespace screen_anchors;
 using namespace screen_colors;
+
+constexpr float kWideHintScale = 1.2f;
 
 }  // namespace
 
@@ -65,6 +69,10 @@ void BuildHudFeedback(ScreenWidgets& kit, SceneObject& canvas, UIManager& ui) {
         .Object()
         .SetLocalEulerAngles({0, 0, 180});
     hint.hintUI = &pill.Object();
+    // A wide window shows the portrait canvas at its height: the hint grows there, so its words
+    // stay readable, and stands a little lower, clear of the car.
+    if (LandscapeLayout* wide = panel->GetComponent<LandscapeLayout>())
+        wide->Add(*pill.Object().GetComponent<UiRect>(), {0, -360}, kWideHintScale);
 }
 
 }  // namespace lr
