@@ -127,6 +127,29 @@ TEST(PrepareToShow, APreparedPanelShowsTheSameGlyphsAndItsFirstFrameRasterisesNo
     }
 }
 
+TEST(PrepareToShow, APanelTooBigForTheAtlasLeavesItAsItWasAndTheScreenWhole) {
+    PanelScreen screen;
+    if (!screen.ui.Text().HasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    // On screen, glyphs that fill most of the atlas; the panel's would need as much again.
+    screen.Label(*screen.engine.GetScene().Find("Canvas"), "Big", {0, -500}, "ABCDEFGHIJ", 150);
+    screen.Frame();
+    const size_t onScreen = DrawnGlyphs(screen.ui).size();
+    const int atlasSize = screen.ui.Text().Atlas().Size();
+    UiText& huge = screen.Label(*screen.panel, "Huge", {0, 0}, "KLMNOPQRST", 150);
+    PrepareToShow(*screen.panel);
+    for (int f = 0; f < 10; ++f) {
+        screen.Frame();
+        EXPECT_EQ(DrawnGlyphs(screen.ui).size(), onScreen) << "frame " << f;
+    }
+    EXPECT_EQ(UiSystem::PanelsToPrepare(screen.engine), 0u) << "given up, not retried forever";
+    EXPECT_EQ(screen.ui.Text().Atlas().Size(), atlasSize) << "preparing never grows the atlas";
+    // Shown, its frame makes the room as before (a larger atlas here) and draws it all.
+    screen.panel->SetActive(true);
+    screen.Frame();
+    EXPECT_GT(DrawnGlyphs(screen.ui).size(), onScreen + huge.text.size());
+    EXPECT_GT(screen.ui.Text().Atlas().Size(), atlasSize);
+}
+
 TEST(PrepareToShow, APanelGoneBeforeItsTurnIsDropped) {
     PanelScreen screen;
     if (!screen.ui.Text().HasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
