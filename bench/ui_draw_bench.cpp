@@ -6,7 +6,9 @@
 //   bench_ui_draw_bench [frames per screen] [WIDTHxHEIGHT]
 //
 // Prints per screen the wall time and the CPU time of all threads per frame (the rasteriser's
-// included), the draw calls, the triangles and the blended area in screens. The CPU figure
+// included), the draw calls, the triangles and the blended area in screens; for the revive and
+// game-over panels, the CPU time of the frame each first shows in and the most of the frames
+// before it (from the change of state on, every frame is drawn). The CPU figure
 // of two runs with different frame counts, taken under valgrind's callgrind, gives the
 // instructions per frame independent of the machine's load. LR_BENCH_SHOTS=<prefix> keeps
 // the last frame of each screen as <prefix>-<screen>.png.
@@ -25,7 +27,9 @@
 #include "platform/render/gl.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/window.h"
+#include "platform/ui/ui_registry.h"
 #include "platform/ui/ui_system.h"
+#include "screens/menu_controller.h"
 #include "screens/revive_controller.h"
 #include "screens/ui_manager.h"
 #include "support/offscreen_run.h"
@@ -61,32 +65,52 @@ int main(int argc, char** argv) {
         engine.SetScreenSize(size);
         RegisterScenes(engine, {});
         if (!engine.LoadSceneNow("Gameplay")) return 1;
-        auto step = [&](int n) {
-            for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
-        };
+        // LR_NO_PREPARE=1 drops every request to prepare a panel before it shows, for the
+        // entry frames as they were without.
+        const bool noPrepare = std::getenv("LR_NO_PREPARE") != nullptr;
         auto draw = [&] {
+            if (noPrepare) engine.GetScene().Extension<UiRegistry>().toPrepare.clear();
             glClearColor(0.35f, 0.55f, 0.4f, 1);
             glClear(GL_COLOR_BUFFER_BIT);
             ui.DrawOverlay(engine, width, height);
             glFinish();
         };
+        // Every frame is drawn, so a panel's first frame and those that prepare it count: the
+        // CPU time of the one it first shows in, and the most of those before.
+        double firstShownCpu = 0, mostBeforeCpu = 0;
+        auto step = [&](int n, const SceneObject* panel) {
+            firstShownCpu = mostBeforeCpu = 0;
+            bool shown = false;
+            for (int i = 0; i < n; ++i) {
+                const double cpu0 = ProcessCpuMs();
+                engine.Frame(1.0f / 60.0f);
+                draw();
+                const double cpu = ProcessCpuMs() - cpu0;
+                if (!panel || shown) continue;
+                shown = panel->ActiveInHierarchy();
+                if (shown)
+                    firstShownCpu = cpu;
+                else
+                    mostBeforeCpu = std::max(mostBeforeCpu, cpu);
+            }
+        };
         const char* names[] = {"home", "play", "revive", "game over"};
         const char* shots = std::getenv("LR_BENCH_SHOTS");
-        step(2);
+        step(2, nullptr);
         for (int screen = 0; screen < 4; ++screen) {
             GameManager* game = GameManager::Instance.Get();
-            if (!game) return 1;
+            UIManager* screens = UIManager::Instance.Get();
+            if (!game || !screens || !screens->revive || !screens->menu) return 1;
             if (screen == 1) game->PlayingGame();
             if (screen == 2) game->Revive();
             // Game over comes the way the game reaches it: the revive offer skipped, its panel
             // hidden, so the game-over panel shows alone over the road.
-            if (screen == 3) {
-                UIManager* screens = UIManager::Instance.Get();
-                ReviveController* revive = screens ? screens->revive.Get() : nullptr;
-                if (!revive) return 1;
-                revive->SkipBtn();
-            }
-            step(screen == 1 ? 30 : 90);  // the panels show half a second after the state changes
+            if (screen == 3) screens->revive->SkipBtn();
+            const SceneObject* panel = screen == 2   ? screens->revive->reviveUI.Get()
+                                       : screen == 3 ? screens->menu->gameOverUI.Get()
+                                                     : nullptr;
+            // The panels show half a second after the state changes.
+            step(screen == 1 ? 30 : 90, panel);
             for (int i = 0; i < 3; ++i) draw();
             const double cpu0 = ProcessCpuMs();
             const auto wall0 = std::chrono::steady_clock::now();
@@ -100,6 +124,10 @@ int main(int argc, char** argv) {
                 "%.2f screens blended\n",
                 names[screen], wall / frames, cpu / frames, ui.DrawCallsLastFrame(),
                 ui.Mesh().TriangleCount(), ui.Mesh().CoveredArea() / (size.x * size.y));
+            if (panel)
+                std::printf(
+                    "             its first frame: CPU %.2f ms (the frames before: %.2f at most)\n",
+                    firstShownCpu, mostBeforeCpu);
             if (shots) {
                 std::vector<uint8_t> png =
                     EncodePng(ScreenCapture::ReadFramebuffer(width, height), PngChannels::Rgb);
