@@ -271,6 +271,13 @@ void UiSystem::PrepareQueued(Scene& scene, Vec2 screen, UiPaintContext& ctx) {
     bool painted = false;
     while (!queue.empty()) {
         SceneObject* root = queue.front().Get();
+        if (root != preparing_.Get()) {
+            // A new panel (or the first of a new scene): its walk starts from the beginning.
+            preparing_ = root;
+            preparedNodes_ = 0;
+            prepareTries_ = 0;
+            prepareSince_ = -1;
+        }
         const Canvas* canvas = root ? EnclosingCanvas(*root) : nullptr;
         std::optional<UiLayout> layout = root ? ComputeUiLayout(*root, screen) : std::nullopt;
         bool done = true;
@@ -301,9 +308,7 @@ void UiSystem::PrepareQueued(Scene& scene, Vec2 screen, UiPaintContext& ctx) {
         }
         if (!done) break;
         queue.erase(queue.begin());
-        preparedNodes_ = 0;
-        prepareTries_ = 0;
-        prepareSince_ = -1;
+        preparing_.Reset();
     }
     prepareMesh_.Clear();
 }

@@ -128,6 +128,7 @@ class UiSystem final : public FrameSystem, public OverlayDrawer {
     std::vector<Canvas*> sorted_;
     // The panel being prepared: its nodes already painted, the tries after atlas overflows, the
     // frame it began in; and the pictures met, to upload.
+    Handle<SceneObject> preparing_;
     UiMesh prepareMesh_;
     size_t preparedNodes_ = 0;
     int prepareTries_ = 0;

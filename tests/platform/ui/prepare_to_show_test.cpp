@@ -23,12 +23,16 @@ struct PanelScreen {
     PanelScreen() {
         engine.AddSystem(ui);
         engine.SetScreenSize({720, 1280});
-        Scene& scene = engine.GetScene();
+        Build(engine.GetScene());
+    }
+    ~PanelScreen() { engine.RemoveSystem(ui); }
+
+    void Build(Scene& scene, const char* titleText = "CONTINUE?") {
         SceneObject& canvas = scene.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
         Label(canvas, "Score", {0, 500}, "00:01:05", 40);
         panel = &Node(canvas, "Panel", {0, 0});
-        UiText& title = Label(*panel, "Title", {0, 300}, "CONTINUE?", 88);
+        UiText& title = Label(*panel, "Title", {0, 300}, titleText, 88);
         title.outlineWidth = 6;
         title.shadowOffset = {0, -4};
         SceneObject& button = Node(*panel, "Button", {0, -100});
@@ -37,10 +41,9 @@ struct PanelScreen {
         Label(*panel, "Hidden", {0, -300}, "xyzw", 50).Object().SetActive(false);
         panel->SetActive(false);
     }
-    ~PanelScreen() { engine.RemoveSystem(ui); }
 
     SceneObject& Node(SceneObject& parent, const char* name, Vec2 at) {
-        SceneObject& o = engine.GetScene().CreateObject(name, &parent);
+        SceneObject& o = parent.GetScene().CreateObject(name, &parent);
         o.AddComponent<UiRect>(Vec2{0.5f, 0.5f}, at, Vec2{600, 120});
         return o;
     }
@@ -148,6 +151,26 @@ TEST(PrepareToShow, APanelTooBigForTheAtlasLeavesItAsItWasAndTheScreenWhole) {
     screen.Frame();
     EXPECT_GT(DrawnGlyphs(screen.ui).size(), onScreen + huge.text.size());
     EXPECT_GT(screen.ui.Text().Atlas().Size(), atlasSize);
+}
+
+TEST(PrepareToShow, ANewSceneStartsItsPanelsFromTheBeginning) {
+    PanelScreen screen;
+    if (!screen.ui.Text().HasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    screen.ui.prepareBudgetMs = 0;
+    screen.Frame();
+    PrepareToShow(*screen.panel);
+    screen.Frame();
+    screen.Frame();  // two elements of the panel prepared, the scene goes
+    // The next scene's panel has a title of other letters, its first elements' glyphs are new.
+    screen.engine.RegisterScene("Next", [&](Scene& scene) { screen.Build(scene, "GAME OVER"); });
+    ASSERT_TRUE(screen.engine.LoadSceneNow("Next"));
+    screen.Frame();
+    PrepareToShow(*screen.panel);
+    for (int f = 0; f < 20 && UiSystem::PanelsToPrepare(screen.engine) > 0; ++f) screen.Frame();
+    screen.panel->SetActive(true);
+    const uint64_t ready = screen.Rasterised();
+    screen.Frame();
+    EXPECT_EQ(screen.Rasterised(), ready);
 }
 
 TEST(PrepareToShow, APanelGoneBeforeItsTurnIsDropped) {
