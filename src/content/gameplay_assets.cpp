@@ -41,13 +41,16 @@ GameplayAssets BuildGameplayMeshes() {
             for (int v = 0; v < kGroundVariants; ++v) {
                 auto environment = static_cast<Environment>(e);
                 auto roadSide = static_cast<RoadSide>(side);
-                // The largest meshes of the game, only drawn: their lists go once they are
-                // on the GPU, and are built again (they are deterministic) for a new context.
+                // The largest meshes of the game, only drawn, and most of them not before
+                // their environment comes: built here for their bounds, their lists go at
+                // once and are built again (they are deterministic, 0.1-0.4 ms each) for the
+                // upload when they first show, and for a new context.
                 for (PropDetail detail : {PropDetail::Near, PropDetail::Far}) {
                     MeshRef mesh = BuildGroundPropsMesh(environment, roadSide, v, detail);
                     mesh->SetRebuild([environment, roadSide, v, detail] {
                         return BuildGroundPropsMesh(environment, roadSide, v, detail);
                     });
+                    mesh->ReleaseData();
                     (detail == PropDetail::Near ? a.props : a.propsFar)[e][side][v] = mesh;
                 }
             }
