@@ -37,6 +37,8 @@ Routine ShareManager::CRTakeScreenshot() {
         explicit Taking(int& c) : count(++c) {}
         ~Taking() { --count; }
     } taking(capturesTaking_);
+    // The pixels of two captures can come back in either order: only the newest is written.
+    const int serial = ++capturesRequested_;
     // A capture still being written would land after the removal below.
     screenshotWriter_.Finish();
     // An earlier run's picture must not stand in for this crash if this capture fails: the
@@ -63,6 +65,7 @@ Routine ShareManager::CRTakeScreenshot() {
     }
     // The pixels of this frame come back over the next frames, which do not wait for them.
     while (!shot->image) co_await NextFrame{};
+    if (serial != capturesRequested_) co_return;  // a later crash's capture stands for it
     if (!shot->image->IsValid()) {
         Log("screenshot not taken: the rendered frame could not be read");
         co_return;

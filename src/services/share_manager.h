@@ -74,6 +74,7 @@ class ShareManager final : public BehaviourOf<ShareManager> {
 
     PngFileWriter screenshotWriter_;
     int capturesTaking_ = 0;
+    int capturesRequested_ = 0;
 };
 
 }  // namespace lr

@@ -14,6 +14,7 @@
 #include "platform/render/overlay_drawer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
+#include "platform/render/scene_capture.h"
 #include "platform/storage/file_io.h"
 #include "platform/system/log.h"
 #include "services_test_fixture.h"
@@ -87,6 +88,33 @@ TEST_F(ShareService, ACaptureThatCannotBeMadeIsLoggedAndLeavesNoOlderPicture) {
     EXPECT_TRUE(std::filesystem::is_empty(dir() / "cache"));
     Step();
     if (context) SDL_GL_MakeCurrent(window, context);
+}
+
+TEST_F(ShareService, TheLaterCaptureIsTheFileWhicheverPictureComesBackFirst) {
+    // The render phase's part is played by hand: it marks the waiting request drawn, and the
+    // pixels come back later, here the later capture's first.
+    SceneCapture& capture = scene().Extension<SceneCapture>();
+    holder.share->CreateScreenshot();
+    std::vector<SceneCapture::Slot> earlier = capture.TakeDrawn();
+    Step();
+    holder.share->CreateScreenshot();
+    std::vector<SceneCapture::Slot> later = capture.TakeDrawn();
+    Step();
+    ASSERT_EQ(earlier.size(), 1u);
+    ASSERT_EQ(later.size(), 1u);
+    SceneCapture::Fill(later, Image::Filled(16, 12, 255, 0, 0));
+    Step();
+    SceneCapture::Fill(earlier, Image::Filled(32, 24, 0, 0, 255));
+    for (int i = 0; i < 5; ++i) Step();
+    holder.share->FinishScreenshot();
+    EXPECT_TRUE(holder.share->ScreenshotSettled());
+    std::optional<std::string> bytes = ReadWholeFile(holder.share->ScreenshotFilePath());
+    ASSERT_TRUE(bytes);
+    PngDecodeResult png = DecodePng(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    ASSERT_TRUE(png.Ok()) << png.error;
+    EXPECT_EQ(png.image->width, 16);
+    EXPECT_EQ(png.image->Pixel(8, 6)[0], 255);
 }
 
 TEST_F(ShareService, TwoCapturesLeaveTheNewerPictureOfTheWorldWithoutTheUi) {
