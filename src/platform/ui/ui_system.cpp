@@ -214,15 +214,19 @@ void UiSystem::RefreshButtonLooks(Scene& scene, int64_t frame) {
         if (UiImage* image = b->TargetImage()) image->ApplyTint(b->CurrentTint(), frame);
 }
 
+void UiSystem::PaintGraphics(SceneObject& o, const UiLayout& layout, UiPaintContext& ctx) {
+    for (size_t i = 0; i < o.ComponentCount(); ++i)
+        if (auto* g = dynamic_cast<UiGraphic*>(&o.ComponentAt(i)); g && g->Enabled())
+            g->Paint(layout, ctx);
+}
+
 void UiSystem::PaintNode(SceneObject& o, const UiLayout& parent, bool root, WalkState state,
                          UiPaintContext& ctx) {
     if (!o.ActiveInHierarchy()) return;
     if (!root && o.GetComponent<Canvas>()) return;
     UiLayout layout = root ? parent : LayoutObject(o, parent);
     if (layout.alpha <= kInvisibleAlpha) return;
-    for (size_t i = 0; i < o.ComponentCount(); ++i)
-        if (auto* g = dynamic_cast<UiGraphic*>(&o.ComponentAt(i)); g && g->Enabled())
-            g->Paint(layout, ctx);
+    PaintGraphics(o, layout, ctx);
     const UiRect* rect = o.GetComponent<UiRect>();
     if (rect && rect->clipChildren) {
         Rect box = layout.ScreenBounds();
@@ -245,9 +249,7 @@ bool UiSystem::PrepareNode(SceneObject& o, const UiLayout& layout, UiPaintContex
     if (index++ >= preparedNodes_) {
         if (painted && std::chrono::steady_clock::now() >= deadline) return false;
         painted = true;
-        for (size_t i = 0; i < o.ComponentCount(); ++i)
-            if (auto* g = dynamic_cast<UiGraphic*>(&o.ComponentAt(i)); g && g->Enabled())
-                g->Paint(layout, ctx);
+        PaintGraphics(o, layout, ctx);
         preparedNodes_ = index;
     }
     for (SceneObject* child : o.Children())

@@ -98,6 +98,8 @@ class UiSystem final : public FrameSystem, public OverlayDrawer {
     Hit HitTest(Scene& scene, Vec2 screen, Vec2 point);
     void HitNode(const SceneObject& o, const UiLayout& parent, bool root, Vec2 point,
                  WalkState state, Hit& hit);
+    /// Paints the enabled graphics of `o` itself (not its children) at `layout`.
+    static void PaintGraphics(SceneObject& o, const UiLayout& layout, UiPaintContext& ctx);
     void PaintNode(SceneObject& o, const UiLayout& parent, bool root, WalkState state,
                    UiPaintContext& ctx);
     /// Works on the panels to prepare (before the frame's paint, which may then use the atlas
