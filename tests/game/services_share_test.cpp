@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/image/png.h"
 #include "platform/render/camera.h"
@@ -148,7 +150,12 @@ TEST_F(ShareService, TwoCapturesLeaveTheNewerPictureOfTheWorldWithoutTheUi) {
     auto paintWorld = [&](Color c) { world.skyTopColor = world.skyHorizonColor = c; };
     // The pixels come back over the next frames, which never wait for them.
     auto settle = [&] {
-        for (int i = 0; i < 20 && !holder.share->ScreenshotSettled(); ++i) Step();
+        // The flip is the worker's: under load it can take longer than any count of frames.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!holder.share->ScreenshotSettled() && std::chrono::steady_clock::now() < giveUp) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         holder.share->FinishScreenshot();
     };
 
