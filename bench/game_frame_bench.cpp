@@ -18,8 +18,11 @@
 // and the peak resident memory, split at its highest point (with the frame and screen it came in)
 // into anonymous memory and mapped files (the rasteriser's code among them), and the heap
 // allocator's blocks in use against the free room it keeps between them.
-// LR_BENCH_PNG=<file> keeps the last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
-// screen, 1.5 s after it appears, as <prefix>-<frame>.png.
+// LR_BENCH_FRAMES=<file> writes one line per measured frame (screen, whole frame, loop, the
+// loop thread's and all threads' CPU, the phases, draws and GPU uploads) for finding which
+// frames make a screen's slowest percent. LR_BENCH_PNG=<file> keeps the last frame;
+// LR_BENCH_SHOTS=<prefix> keeps a frame of each screen, 1.5 s after it appears, as
+// <prefix>-<frame>.png.
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +41,8 @@
 #include "platform/audio/sdl_mixer_device.h"
 #include "platform/image/png.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/gl_device.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/render/overlay_drawer.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen_capture.h"
@@ -189,6 +194,16 @@ int main(int argc, char** argv) {
     bool shotTaken = false;
     const char* shots = std::getenv("LR_BENCH_SHOTS");
     bench::PeakMemorySplit memory;
+    FILE* frameLog = nullptr;
+    if (const char* path = std::getenv("LR_BENCH_FRAMES")) {
+        frameLog = std::fopen(path, "w");
+        if (frameLog)
+            std::fprintf(
+                frameLog,
+                "frame,screen,ms,loop,loopCpu,allCpu,input,physics,starts,updates,"
+                "routines,scene,ui,end,cleanup,draws,uploads,triangles,instances,startS\n");
+    }
+    int uploadsBefore = 0;
     int peakFrame = 0, peakScreen = 0;
     for (int f = 0; f < warmup + frames; ++f) {
         if (f == warmup) cpuAtStart = ProcessCpuMs();
@@ -240,6 +255,25 @@ int main(int argc, char** argv) {
             peakFrame = f;
             peakScreen = static_cast<int>(state);
         }
+        int uploads = render.Renderer() ? render.Renderer()->Device().UploadCount() : 0;
+        if (frameLog && f >= warmup) {
+            size_t triangles = 0, instances = render.Queue().Instances().size();
+            for (const auto* list : {&render.Queue().Opaque(), &render.Queue().Blended()})
+                for (const DrawBatch& b : *list)
+                    triangles += b.mesh->TriangleCount() * b.instanceCount;
+            using P = Engine::Phase;
+            auto at = [&](P p) { return split.phases[static_cast<size_t>(p)]; };
+            std::fprintf(frameLog,
+                         "%d,%s,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,"
+                         "%d,%d,%zu,%zu,%.6f\n",
+                         f, kScreenNames[static_cast<int>(state)], wholeMs, loopMs, loopCpu,
+                         ProcessCpuMs() - cpuBefore, at(P::Input), at(P::Physics),
+                         at(P::FirstFrame), at(P::EveryFrame), at(P::Routines), split.scene,
+                         at(P::Render) - split.scene, at(P::EndOfFrame), at(P::Cleanup),
+                         render.DrawCallsLastFrame(), uploads - uploadsBefore, triangles, instances,
+                         split.startS);
+        }
+        uploadsBefore = uploads;
         if (f < warmup) continue;
         double ms = Ms(start, end);
         total.push_back(ms);
@@ -332,6 +366,7 @@ int main(int argc, char** argv) {
     }
 
     if (const char* path = std::getenv("LR_BENCH_PNG")) SaveFrame(*engine, path);
+    if (frameLog) std::fclose(frameLog);
 
     PreferenceStore::Instance().Save();
     engine.reset();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/render/gl_shaders.h"
@@ -324,6 +325,7 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
         glUniform1f(dynamicUniforms_.additive, b.blend == BlendMode::Additive ? 1.0f : 0.0f);
         DrawVertices(b.vertices, b.vertices.size() - b.vertices.size() % 3);
     }
+    WarmDynamicStates(view);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 
@@ -333,6 +335,27 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
             reportedError_ = true;
         }
     }
+}
+
+void GlRenderer::WarmDynamicStates(const RenderView& view) {
+    // The rasteriser compiles code for each draw state the first time a draw uses it (5-10 ms
+    // with its cache warm, far more cold). Effects and trails first appear in the middle of a
+    // run, where that compile was the longest frame of play; so each of their states is used
+    // once in the second and third frames instead, by a triangle behind the camera that draws
+    // nothing. Shadows share the program but draw with a depth offset, a state of their own.
+    static constexpr BlendMode kStates[] = {BlendMode::Alpha, BlendMode::Additive};
+    int step = scenesDrawn_++ - 1;
+    if (step < 0 || step >= static_cast<int>(std::size(kStates))) return;
+    Vec3 behind = view.position - view.forward * 10.0f;
+    const DynamicVertex hidden[3] = {
+        {behind, {}, Color::Clear()}, {behind, {}, Color::Clear()}, {behind, {}, Color::Clear()}};
+    glEnable(GL_DEPTH_TEST);
+    SetBlend(kStates[step]);
+    glUniform1f(dynamicUniforms_.additive, kStates[step] == BlendMode::Additive ? 1.0f : 0.0f);
+    glBindVertexArray(dynamicArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof hidden, hidden, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void GlRenderer::PrepareOverlay() {

@@ -77,6 +77,7 @@ class GlRenderer {
                          bool blended);
     void DrawShadows(const RenderQueue& queue);
     void DrawVertices(const std::vector<DynamicVertex>& vertices, size_t count);
+    void WarmDynamicStates(const RenderView& view);
     void SetFog(GLint location, const RenderSettings& settings, bool enabled);
     void SetBlend(BlendMode mode);
 
@@ -100,6 +101,8 @@ class GlRenderer {
     // faster. A phone GPU pays for every mid-frame flush, so only llvmpipe gets it.
     bool flushAfterOpaque_ = false;
     bool reportedError_ = false;
+    // Scenes drawn so far, for the draw-state warm-up of the first frames.
+    int scenesDrawn_ = 0;
 };
 
 }  // namespace lr

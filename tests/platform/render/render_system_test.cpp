@@ -497,3 +497,29 @@ TEST_F(RenderSystemTest, ShadowCastersDarkenTheGroundAroundThem) {
 
 }  // namespace
 }  // namespace lr
+
+namespace lr {
+namespace {
+
+// The first frames also use the effects' draw states once, ahead of the first effect: that
+// must neither show nor count as a draw, nor leave GL in an error.
+TEST_F(RenderSystemTest, EffectStateWarmUpInTheFirstFramesDrawsNothing) {
+    AddCamera({0, 2, -6}, 10);
+    AddBox({0, 0, 0}, Color::Hex(0x3080c0));
+    std::vector<Image> frames;
+    std::vector<int> draws;
+    for (int i = 0; i < 4; ++i) {
+        frames.push_back(RenderFrame());
+        draws.push_back(render.DrawCallsLastFrame());
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(draws[i], draws[0]);
+        ASSERT_EQ(frames[i].rgba.size(), frames[0].rgba.size());
+        EXPECT_TRUE(frames[i].rgba == frames[0].rgba);
+    }
+}
+
+}  // namespace
+}  // namespace lr
