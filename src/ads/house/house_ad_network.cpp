@@ -271,8 +271,11 @@ void HouseAdNetwork::AnimateInterstitial() {
 void HouseAdNetwork::AnimateVideo() {
     float t = std::min(shownFor_, kVideoSeconds);
     if (UiImage* ring = progressRing.Get()) ring->fillAmount = t / kVideoSeconds;
-    int left = static_cast<int>(std::ceil(kVideoSeconds - t));
-    SetText(progressTxt, std::to_string(left));
+    // Once the clip has played the ring stays full and empty of figures.
+    if (!completed_) {
+        int left = static_cast<int>(std::ceil(kVideoSeconds - t));
+        SetText(progressTxt, std::to_string(left));
+    }
 
     // The clip: dashes run down the lane and the car weaves between the lanes.
     float run = std::fmod(shownFor_ * kStripeSpeed, kStripeSpacing);

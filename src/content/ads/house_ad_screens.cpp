@@ -29,6 +29,8 @@ constexpr float kWideScale = 1.5f;
 // How much the banner grows in a wide window, where the portrait canvas is shown at the
 // window's height: its line of small print would be 12 pixels high at 1280x720.
 constexpr float kWideBannerScale = 1.3f;
+// How much the clip's road grows in a wide window, where it runs across the screen.
+constexpr float kWideRoadScale = 1.6f;
 constexpr Color kAdNavy = Color::Hex(0x141c2b);
 constexpr Color kRoadGrey = Color::Hex(0x4a4f57);
 
@@ -182,7 +184,9 @@ void Builder::Rewarded() {
     panel.GetComponent<UiRect>()->blocksInput = true;
     network_.rewardedPanel = &panel;
 
-    // The clip: a highway seen from above, its dashes running down, the car weaving.
+    // The clip: a highway seen from above, its dashes running down, the car weaving. The car
+    // drives on the road, so in a wide window both turn and the highway runs across the screen,
+    // the car heading right, instead of standing as a strip in the middle.
     kit_.Stretch(panel, "Ground").AddComponent<UiImage>(Color::Hex(0x5d9e4a));
     SceneObject& road = kit_.Node(panel, "Road", kCentre, {0, 0}, {420, 4000});
     road.AddComponent<UiImage>(kRoadGrey);
@@ -196,7 +200,7 @@ void Builder::Rewarded() {
                      Color::Hex(0xf3f3ef), 3);
         network_.clipStripes.emplace_back(&laneLine);
     }
-    SceneObject& car = kit_.Node(panel, "Car", kCentre, {0, -260}, {120, 220});
+    SceneObject& car = kit_.Node(road, "Car", kCentre, {0, -260}, {120, 220});
     network_.clipPicture = &car.AddComponent<UiImage>();
     network_.clipCar = &car;
 
@@ -204,6 +208,7 @@ void Builder::Rewarded() {
     // the buttons grow there, so the small print stays readable.
     LandscapeLayout& wide = panel.AddComponent<LandscapeLayout>();
     auto rectOf = [](SceneObject& o) -> UiRect& { return *o.GetComponent<UiRect>(); };
+    wide.AddTurned(rectOf(road), {0, -10}, kWideRoadScale, -90);
     UiImage& shade = kit_.Box(panel, "TopShade", kTop, {0, -90}, {4000, 180},
                               Color::Black().WithAlpha(0.45f), 0);
     wide.Add(rectOf(shade.Object()), {0, -120}, kWideScale * 0.9f);
@@ -240,7 +245,8 @@ void Builder::Rewarded() {
     kit_.Label(earned, "Label", kCentre, {0, -85}, {560, 80}, "REWARD EARNED",
                {.size = 60, .color = kYellow, .outline = 4});
     network_.rewardEarned = &earned;
-    wide.Add(rectOf(earned), {0, 150}, 1.3f);
+    // Beside the car, which drives on the left of a wide screen.
+    wide.Add(rectOf(earned), {420, -10}, 1.3f);
 
     ButtonParts skip = kit_.Button(panel, "AdSkipBtn", kBottom, {0, 110}, {300, 100}, kGrey, 50,
                                    Handler(&HouseAdNetwork::AdSkipBtn));
