@@ -30,6 +30,13 @@ constexpr float kGameOverBrightness = 0.62f;
 // A panel fades in from this opacity: visible enough from its first frame to take a press.
 constexpr float kFadeFrom = 0.3f;
 constexpr float kFadeSeconds = 0.25f;
+// Per canvas unit of height a tall phone has above 9:16: how far the scores rise, the buttons
+// under the crash picture sink, and how much of its size the picture grows (1.33 times on a
+// 1080x2400 phone, 320 units taller).
+constexpr float kTallRise = 0.45f;
+constexpr float kTallSink = 0.42f;
+constexpr float kTallPlayRise = 0.3f;
+constexpr float kTallPictureGrowth = 0.33f / 320;
 
 void FadeInOnShow(SceneObject* panel) {
     if (!panel) return;
@@ -99,6 +106,33 @@ void WideGameOver(SceneObject& panel, MenuController& menu, RunSummaryController
     if (SceneObject* free = menu.freeCoinsBtn.Get()) place(free->Parent(), {470, -130}, 1.35f);
 }
 
+/// On a phone taller than 9:16 the score and best rise towards the top, the buttons under the
+/// picture sink towards the round buttons and the crash picture grows into the room between,
+/// so the extra height does not stand as empty bands above the score and over the round
+/// buttons. At home the title, the player's card and the play button rise into the sky,
+/// leaving the selected car more of the road.
+void TallMenu(SceneObject& panel, MenuController& menu, RunSummaryController& summary) {
+    LandscapeLayout* layout = panel.GetComponent<LandscapeLayout>();
+    LandscapeLayout& layoutOf = layout ? *layout : panel.AddComponent<LandscapeLayout>();
+    auto spread = [&](SceneObject* o, float rise, float grow = 0) {
+        if (UiRect* rect = o ? o->GetComponent<UiRect>() : nullptr)
+            layoutOf.AddTall(*rect, {0, rise}, grow);
+    };
+    auto objectOf = [](auto& handle) -> SceneObject* {
+        auto* c = handle.Get();
+        return c ? &c->Object() : nullptr;
+    };
+    spread(objectOf(menu.gameNameTxt), kTallRise);
+    spread(summary.homeInfo.Get(), kTallRise);
+    spread(menu.playBtn.Get(), kTallPlayRise);
+    spread(objectOf(summary.runScoreTxt), kTallRise);
+    spread(objectOf(menu.bestScoreTxt), kTallRise);
+    spread(summary.newBestBadge.Get(), kTallRise);
+    spread(objectOf(menu.shareImage), 0, kTallPictureGrowth);
+    spread(menu.restartBtn.Get(), -kTallSink);
+    if (SceneObject* free = menu.freeCoinsBtn.Get()) spread(free->Parent(), -kTallSink);
+}
+
 }  // namespace
 
 void BuildRunSummary(ScreenWidgets& kit, SceneObject& canvas, UIManager& ui) {
@@ -114,6 +148,7 @@ void BuildRunSummary(ScreenWidgets& kit, SceneObject& canvas, UIManager& ui) {
         HomeCard(kit, panel, summary);
         GameOverScore(kit, panel, *menu, summary);
         WideGameOver(panel, *menu, summary);
+        TallMenu(panel, *menu, summary);
         FadeInOnShow(menu->gameOverUI.Get());
     }
     if (HudController* hud = ui.hud.Get()) FadeInOnShow(hud->gameplayUI.Get());

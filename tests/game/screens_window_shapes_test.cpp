@@ -1,0 +1,122 @@
+// How the game-over screen and the rewarded clip use windows of other shapes than 9:16: a tall
+// phone's extra height, a wide window's width.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ads/house/house_ad_network.h"
+#include "core/game_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "player/player_controller.h"
+#include "scene_test_fixture.h"
+
+namespace lr {
+namespace {
+
+class WindowShapes : public lr::testing::SceneTest {
+  protected:
+    /// Loads the gameplay scene afresh in a window of `size`, with its ads loaded.
+    void StartInWindow(Vec2 size) {
+        TearDown();
+        SetUp();
+        RegisterGame(RecordedContent());
+        ASSERT_TRUE(engine().LoadSceneNow("Gameplay"));
+        engine().SetScreenSize(size);
+        Seconds(1.5f);
+    }
+    /// From the home screen into a crash that ends in the revive offer.
+    void Crash() {
+        Tap("PlayBtn");
+        Seconds(2);
+        PlayerController::Instance->TakeDamage(1000);
+        ASSERT_EQ(GameManager::Instance->GameState(), GameState::Revive);
+        Seconds(0.6f);
+    }
+    Rect Box(const char* name) {
+        SceneObject* o = scene().Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->GetComponent<UiRect>()->ScreenRect() : Rect{};
+    }
+    static bool Apart(Rect a, Rect b) {
+        return a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+    }
+    static std::string Named(Vec2 size) {
+        return std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+    }
+};
+
+// On a 9:20 or 9:21 phone the game-over screen spreads over the height: the bands above the
+// score and between the reward row and the round buttons stay as narrow as on a 9:16 phone
+// (a fifth of the screen between them before), the crash picture grows into the room, and the
+// score, picture and buttons keep apart.
+TEST_F(WindowShapes, TheGameOverScreenFillsATallPhone) {
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1080, 2400}, Vec2{1080, 2520}}) {
+        SCOPED_TRACE(Named(size));
+        StartInWindow(size);
+        Crash();
+        Tap("SkipBtn");
+        Seconds(1.1f);
+        ASSERT_EQ(GameManager::Instance->GameState(), GameState::GameOver);
+        // Screen pixels run down from the top edge.
+        Rect score = Box("RunScoreTxt"), best = Box("BestScoreTxt"), photo = Box("ShareImage");
+        Rect restart = Box("RestartBtn"), rewards = Box("RewardRow"), row = Box("SettingBtn");
+        EXPECT_LT(score.min.y, 0.07f * size.y);
+        EXPECT_LT(row.min.y - rewards.max.y, 0.05f * size.y);
+        EXPECT_GT(photo.Height(), 0.3f * size.y);
+        EXPECT_LT(best.Center().y, photo.min.y);  // the label's box has room under its line
+        EXPECT_TRUE(Apart(photo, restart));
+        EXPECT_TRUE(Apart(restart, rewards));
+        EXPECT_LT(rewards.max.y, row.min.y);
+    }
+}
+
+// In a wide window the clip's highway runs across the screen with the car heading along it,
+// instead of a portrait strip in the middle of the window; upright it runs up the screen. The
+// bars over and under it and the reward line leave the car in sight, and once the clip has
+// played its ring holds no figure.
+TEST_F(WindowShapes, TheRewardedClipRunsAlongTheWindowsLongerSide) {
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1280, 720}, Vec2{1080, 2400}, Vec2{2400, 1080}}) {
+        SCOPED_TRACE(Named(size));
+        StartInWindow(size);
+        Crash();
+        Tap("ReviveBtn");
+        Seconds(0.5f);
+        HouseAdNetwork& network = *HouseAdNetwork::Instance;
+        ASSERT_TRUE(network.IsShowingFullScreen());
+        const bool wide = size.x > size.y;
+        Rect road = network.clipCar->Parent()->GetComponent<UiRect>()->ScreenRect();
+        Rect car = network.clipCar->GetComponent<UiRect>()->ScreenRect();
+        EXPECT_EQ(road.Width() > road.Height(), wide);
+        if (wide) {
+            EXPECT_LE(road.min.x, 0);
+            EXPECT_GE(road.max.x, size.x);
+            EXPECT_GT(car.Width(), car.Height()) << "the car heads along the road";
+        } else {
+            EXPECT_LE(road.min.y, 0);
+            EXPECT_GE(road.max.y, size.y);
+            EXPECT_GT(car.Height(), car.Width());
+        }
+        EXPECT_GE(car.min.x, road.min.x);
+        EXPECT_LE(car.max.x, road.max.x);
+        EXPECT_GE(car.min.y, road.min.y);
+        EXPECT_LE(car.max.y, road.max.y);
+        for (const char* over : {"TopShade", "Progress", "AdSkipBtn"})
+            EXPECT_TRUE(Apart(car, Box(over))) << over;
+
+        Seconds(HouseAdNetwork::kVideoSeconds);
+        ASSERT_TRUE(network.rewardEarned->ActiveInHierarchy());
+        EXPECT_EQ(network.progressTxt->text, "");
+        car = network.clipCar->GetComponent<UiRect>()->ScreenRect();
+        Rect earned = network.rewardEarned->GetComponent<UiRect>()->ScreenRect();
+        EXPECT_TRUE(Apart(earned, network.rewardedCloseBtn->GetComponent<UiRect>()->ScreenRect()));
+        if (wide) {
+            EXPECT_TRUE(Apart(earned, car)) << "the reward line stands beside the car";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lr
