@@ -12,6 +12,7 @@
 #include "platform/ui/picture.h"
 #include "platform/ui/ui_registry.h"
 #include "screens/panel_toggles.h"
+#include "screens/picture_fitter.h"
 #include "screens/rewarded_coins_controller.h"
 #include "screens/screen_text.h"
 #include "services/date_time_code.h"
@@ -122,8 +123,12 @@ Routine MenuController::ShowGameOverUI(float delay) {
     RefreshDailyReward();  // its first frame on screen already shows the right caption
     ShowObjectOf(shareImage, true);
     if (UiPicture* picture = shareImage.Get())
-        if (GameManager* game = GameManager::Instance.Get())
+        if (GameManager* game = GameManager::Instance.Get()) {
             picture->texture = game->LoadedScrenshot();
+            // Shaped to the picture now, so its first frame already draws it at the size it
+            // keeps (and its copy at that size is the only one made).
+            if (auto* fitter = picture->Object().GetComponent<PictureFitter>()) fitter->Fit();
+        }
 }
 
 // --- Rewards ---------------------------------------------------------------------------------

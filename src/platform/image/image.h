@@ -52,6 +52,11 @@ struct Image {
     /// column or row of an odd side folded into its neighbour's average. For mip levels, and
     /// for pictures bigger than they are ever shown.
     Image Halved() const;
+    /// The image at `newWidth` x `newHeight` (both positive): each pixel the average of the
+    /// source area it covers (a box filter over the exact footprint, partial pixels weighted by
+    /// how much of them it covers), colours weighted by their alpha so that clear pixels do not
+    /// darken the edges beside them. Made for shrinking; enlarged sides repeat pixels.
+    Image Resized(int newWidth, int newHeight) const;
 
   private:
     size_t Offset(int x, int y) const {

@@ -136,7 +136,14 @@ void UiImage::Paint(const UiLayout& layout, UiPaintContext& context) {
         BuildFillRegions(r, fillMethod, fillOrigin, fillClockwise, fillAmount, regions);
     if (regionCount == 0) return;
 
-    context.mesh.SetTexture(tex ? sprite : TextureRef());
+    if (!tex) {
+        context.mesh.SetTexture(TextureRef());
+    } else if (sliced) {
+        // Its corners keep their texels while its middle stretches: drawn as it is.
+        context.mesh.SetTexture(sprite);
+    } else {
+        context.mesh.SetTexture(sizing_.Choose(sprite, DrawnPixels(layout.toScreen, r), context));
+    }
     if (!tex) {
         AddFilledPolygon(context.mesh, UiPolygon::Quad(r.min, r.max, {}, {}), regions, regionCount,
                          style);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/render/texture.h"
+#include "platform/ui/picture_copies.h"
 #include "platform/ui/ui_graphic.h"
 
 namespace lr {
@@ -88,6 +89,8 @@ class UiImage final : public ComponentOf<UiImage, UiGraphic> {
 
   private:
     Color tint_ = Color::White();
+    // A simple sprite shrunk on screen is drawn from a copy at its drawn size.
+    PictureSizing sizing_;
     int64_t tintFrame_ = -1;
 };
 

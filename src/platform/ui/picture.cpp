@@ -17,7 +17,12 @@ void UiPicture::Paint(const UiLayout& layout, UiPaintContext& context) {
     style.shape = r;
     style.cornerRadius = cornerRadius;
     if (style.color.a <= 0) return;
-    context.mesh.SetTexture(texture);
+    // The part of the texture shown covers the rectangle: the whole texture would cover
+    // the rectangle's size divided by that part's.
+    Vec2 pixels = DrawnPixels(layout.toScreen, r);
+    if (uvRect.Width() > 0 && uvRect.Height() > 0)
+        pixels = {pixels.x / uvRect.Width(), pixels.y / uvRect.Height()};
+    context.mesh.SetTexture(sizing_.Choose(texture, pixels, context));
     context.mesh.AddPolygon(UiPolygon::Quad(r.min, r.max, uvRect.min, uvRect.max), style);
 }
 

@@ -2,6 +2,7 @@
 // A picture view: shows a whole texture (a screenshot, a photo) in a UI rectangle.
 
 #include "platform/render/texture.h"
+#include "platform/ui/picture_copies.h"
 #include "platform/ui/ui_graphic.h"
 
 namespace lr {
@@ -23,6 +24,10 @@ class UiPicture final : public ComponentOf<UiPicture, UiGraphic> {
     float cornerRadius = 0;
 
     void Paint(const UiLayout& layout, UiPaintContext& context) override;
+
+  private:
+    // A picture shrunk on screen is drawn from a copy at its drawn size.
+    PictureSizing sizing_;
 };
 
 }  // namespace lr

@@ -1,6 +1,7 @@
 #pragma once
 // Base of the UI parts that draw: images, pictures, text labels and input fields.
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/core/component.h"
@@ -9,6 +10,7 @@
 
 namespace lr {
 
+class PictureCopies;
 class TextPainter;
 
 /// Channel-by-channel product of two colours (tints).
@@ -28,7 +30,18 @@ struct UiPaintContext {
     /// Screen pixels per unit of the canvas being painted (its scale for the screen size):
     /// what an element's own scale is measured against.
     float canvasScale = 1;
+    /// Copies of pictures at their drawn size; nullptr = pictures are drawn as they are.
+    PictureCopies* copies = nullptr;
+    /// True while a panel is prepared ahead of showing: what it will draw is made now.
+    bool preparing = false;
 };
+
+/// Screen pixels covered by `local` (local units) under `toScreen`: the lengths of its sides.
+inline Vec2 DrawnPixels(const Affine2& toScreen, const Rect& local) {
+    const Vec2 x = toScreen.ApplyVector({local.Width(), 0});
+    const Vec2 y = toScreen.ApplyVector({0, local.Height()});
+    return {std::sqrt(x.x * x.x + x.y * x.y), std::sqrt(y.x * y.x + y.y * y.y)};
+}
 
 /// A component that draws on a canvas. UiSystem calls Paint for every live graphic under an
 /// active canvas, in hierarchy order, with the object's layout; several graphics on one object

@@ -286,8 +286,13 @@ void UiSystem::PrepareQueued(Scene& scene, Vec2 screen, UiPaintContext& ctx) {
         if (canvas && layout) {
             if (prepareSince_ < 0) prepareSince_ = ctx.frame;
             layout->alpha = 1;  // as it will be shown, whatever hides it now
-            UiPaintContext prepare{prepareMesh_, ctx.text, ctx.realTime, ctx.frame,
-                                   canvas->RootLayout(screen).toScreen.UniformScale()};
+            UiPaintContext prepare{prepareMesh_,
+                                   ctx.text,
+                                   ctx.realTime,
+                                   ctx.frame,
+                                   canvas->RootLayout(screen).toScreen.UniformScale(),
+                                   ctx.copies,
+                                   true};
             prepareMesh_.Clear();
             size_t index = 0;
             done = PrepareNode(*root, *layout, prepare, index, deadline, painted);
@@ -322,6 +327,7 @@ void UiSystem::BuildMesh(Engine& engine, Vec2 screen) {
     ctx.text = text_.HasFont() ? &text_ : nullptr;
     ctx.realTime = engine.Time().realTime;
     ctx.frame = frame;
+    ctx.copies = &copies_;
     RefreshButtonLooks(scene, frame);
     ApplyLayouts(scene);
     const auto& labels = scene.Extension<UiRegistry>().labels;

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
 #include "platform/render/overlay_drawer.h"
+#include "platform/ui/picture_copies.h"
 #include "platform/ui/text_painter.h"
 #include "platform/ui/ui_graphic.h"
 #include "platform/ui/ui_mesh.h"
@@ -76,6 +77,8 @@ class UiSystem final : public FrameSystem, public OverlayDrawer {
     int DrawCallsLastFrame() const { return drawCalls_; }
     /// The fonts and glyph atlas.
     TextPainter& Text() { return text_; }
+    /// The copies of pictures at the size they are drawn.
+    const PictureCopies& Copies() const { return copies_; }
     /// Panels asked for with PrepareToShow and not yet wholly prepared.
     static size_t PanelsToPrepare(Engine& engine);
     /// Time one frame spends preparing panels, in milliseconds: elements are prepared until it
@@ -116,6 +119,7 @@ class UiSystem final : public FrameSystem, public OverlayDrawer {
     void RefreshButtonLooks(Scene& scene, int64_t frame);
 
     TextPainter text_;
+    PictureCopies copies_;
     UiMesh mesh_;
     std::unique_ptr<UiGlRenderer> gl_;
     bool glFailed_ = false;
