@@ -10,15 +10,26 @@
 // game-over panels, the CPU time of the frame each first shows in and the most of the frames
 // before it (from the change of state on, every frame is drawn). The CPU figure
 // of two runs with different frame counts, taken under valgrind's callgrind, gives the
-// instructions per frame independent of the machine's load. LR_BENCH_SHOTS=<prefix> keeps
-// the last frame of each screen as <prefix>-<screen>.png.
+// instructions per frame independent of the machine's load; simpler, under
+// `valgrind --tool=callgrind --instr-atstart=no` only the timed frames are counted, each
+// screen's in a dump of its own (named after it), and an empty frame's (the clear and the
+// finish alone, nothing drawn) in a first one.
+//
+// LR_BENCH_SHOTS=<prefix> keeps the last frame of each screen as <prefix>-<screen>.png.
+// LR_BENCH_SCREENS=<list> times only the screens listed (comma-separated numbers, 0 = home,
+// 1 = play, 2 = revive, 3 = game over); the others are passed through untimed.
+// LR_BENCH_HIDE=<list> leaves out of the timed frames every shown element of those names, and
+// with ":text", ":shape" or ":picture" every graphic of that kind, for what each part costs.
+// LR_BENCH_TREE=1 prints the shown UI tree of each timed screen (names, kinds, sizes).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/scenes.h"
 #include "core/game_manager.h"
@@ -34,6 +45,15 @@
 #include "screens/ui_manager.h"
 #include "support/offscreen_run.h"
 #include "support/process_cpu.h"
+#include "support/ui_parts.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 using namespace lr;
 using lr::bench::ProcessCpuMs;
@@ -96,7 +116,29 @@ int main(int argc, char** argv) {
         };
         const char* names[] = {"home", "play", "revive", "game over"};
         const char* shots = std::getenv("LR_BENCH_SHOTS");
+        const char* timedList = std::getenv("LR_BENCH_SCREENS");
+        const std::vector<std::string> timed = bench::SplitList(timedList ? timedList : "0,1,2,3");
+        const std::vector<std::string> hide =
+            bench::SplitList(std::getenv("LR_BENCH_HIDE") ? std::getenv("LR_BENCH_HIDE") : "");
+        const bool tree = std::getenv("LR_BENCH_TREE") != nullptr;
         step(2, nullptr);
+        {
+            // What a frame costs with nothing drawn over the clear.
+            auto clearOnly = [&] {
+                glClearColor(0.35f, 0.55f, 0.4f, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+                glFinish();
+            };
+            for (int i = 0; i < 3; ++i) clearOnly();
+            CALLGRIND_START_INSTRUMENTATION;
+            const double cpu0 = ProcessCpuMs();
+            for (int i = 0; i < frames; ++i) clearOnly();
+            const double cpu = ProcessCpuMs() - cpu0;
+            CALLGRIND_STOP_INSTRUMENTATION;
+            CALLGRIND_DUMP_STATS_AT("empty");
+            std::printf("  %-10s CPU %6.2f ms per frame (the clear and the finish alone)\n",
+                        "empty", cpu / frames);
+        }
         for (int screen = 0; screen < 4; ++screen) {
             GameManager* game = GameManager::Instance.Get();
             UIManager* screens = UIManager::Instance.Get();
@@ -111,7 +153,12 @@ int main(int argc, char** argv) {
                                                      : nullptr;
             // The panels show half a second after the state changes.
             step(screen == 1 ? 30 : 90, panel);
+            if (std::find(timed.begin(), timed.end(), std::to_string(screen)) == timed.end())
+                continue;
+            if (tree) bench::PrintShownTree(engine.GetScene());
+            bench::HiddenParts hidden = bench::HideParts(engine.GetScene(), hide);
             for (int i = 0; i < 3; ++i) draw();
+            CALLGRIND_START_INSTRUMENTATION;
             const double cpu0 = ProcessCpuMs();
             const auto wall0 = std::chrono::steady_clock::now();
             for (int i = 0; i < frames; ++i) draw();
@@ -119,6 +166,8 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0)
                     .count();
             const double cpu = ProcessCpuMs() - cpu0;
+            CALLGRIND_STOP_INSTRUMENTATION;
+            CALLGRIND_DUMP_STATS_AT(names[screen]);
             std::printf(
                 "  %-10s wall %6.2f ms  CPU %6.2f ms per frame  %d draws  %zu triangles  "
                 "%.2f screens blended\n",
@@ -137,6 +186,7 @@ int main(int argc, char** argv) {
                     std::fclose(file);
                 }
             }
+            hidden.Restore();
         }
         engine.RemoveSystem(ui);
     }

@@ -15,7 +15,10 @@ namespace lr {
 
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 300 es
+// The vertex shader of every UI program; with `premultiplied` the colour reaches the fragment
+// shader with its alpha multiplied in, for programs blended as premultiplied.
+std::string VertexShader(bool premultiplied) {
+    return std::string(R"(#version 300 es
 layout(location = 0) in highp vec2 aPosition;
 layout(location = 1) in highp vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -32,8 +35,10 @@ flat out vec4 vOutline;
 flat out vec4 vShadow;
 void main() {
     vUv = aUv;
-    vColor = aColor;
-    vShape = aShape;
+)") +
+           (premultiplied ? "    vColor = vec4(aColor.rgb * aColor.a, aColor.a);\n"
+                          : "    vColor = aColor;\n") +
+           R"(    vShape = aShape;
     vRadius = aRadius;
     vOutline = aOutline;
     vShadow = aShadow;
@@ -41,11 +46,13 @@ void main() {
                        0.0, 1.0);
 }
 )";
+}
 
-// A fragment shader whose `colour` statements set the straight-alpha colour `c` from the inputs
-// `declarations` names, followed by the rounded-rectangle mask: shapes with a radius fade out
-// over one pixel at the signed distance from their rounded edge.
-std::string MaskedFragmentShader(const char* declarations, const char* colour) {
+// A fragment shader whose `colour` statements set the colour `c` from the inputs `declarations`
+// names, followed by the rounded-rectangle mask: shapes with a radius fade out over one pixel
+// at the signed distance from their rounded edge; `masked` names what the mask multiplies (the
+// alpha of a straight colour, all of a premultiplied one).
+std::string MaskedFragmentShader(const char* declarations, const char* colour, const char* masked) {
     return std::string("#version 300 es\nprecision mediump float;\n") + declarations + R"(
 in highp vec4 vShape;
 in highp float vRadius;
@@ -56,7 +63,9 @@ void main() {
     if (vRadius > 0.0) {
         highp vec2 q = abs(vShape.xy) - (vShape.zw - vec2(vRadius));
         highp float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vRadius;
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
+        )" +
+           std::string(masked) +
+           R"( *= clamp(0.5 - d, 0.0, 1.0);
     }
     fragColor = c;
 }
@@ -64,21 +73,43 @@ void main() {
 }
 
 // Plain shapes: the vertex colour, no texture. On a software rasteriser the texture fetch is
-// most of what a UI pixel costs, so shapes have a program without one.
-std::string ShapeFragmentShader() {
-    return MaskedFragmentShader("in vec4 vColor;\n", "    vec4 c = vColor;");
+// most of what a UI pixel costs, so shapes have a program without one; and the rounded mask,
+// which costs a third more per pixel even where it is skipped, is left to the rims of rounded
+// shapes (the next program). Shapes and text blend premultiplied, which the rasteriser does
+// in fewer steps than straight alpha's separate colour and alpha factors.
+constexpr const char* kShapeFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// The rims of rounded shapes: the vertex colour through the mask.
+std::string RoundedFragmentShader() {
+    return MaskedFragmentShader("in vec4 vColor;\n", "    vec4 c = vColor;", "c");
 }
 
-// Pictures (straight alpha), and plain text from the glyph atlas, which holds its fill
-// coverage in red.
-std::string TexturedFragmentShader() {
+// Plain text: the vertex colour, the glyph atlas's fill coverage (red) as its alpha.
+constexpr const char* kTextFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in highp vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv).r;
+}
+)";
+
+// Pictures (straight alpha).
+std::string PictureFragmentShader() {
     return MaskedFragmentShader(R"(uniform sampler2D uTexture;
-uniform float uCoverage;
 in highp vec2 vUv;
 in vec4 vColor;
 )",
-                                R"(    vec4 t = texture(uTexture, vUv);
-    vec4 c = (uCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t) * vColor;)");
+                                "    vec4 c = texture(uTexture, vUv) * vColor;", "c.a");
 }
 
 // Glyphs with an outline or a shadow: the atlas holds fill, outline and shadow coverage in red,
@@ -116,18 +147,25 @@ std::unique_ptr<UiGlRenderer> UiGlRenderer::Create() {
 }
 
 bool UiGlRenderer::Init() {
-    if (!shapeProgram_.Build("UI shapes", kVertexShader, ShapeFragmentShader().c_str()) ||
-        !program_.Build("UI", kVertexShader, TexturedFragmentShader().c_str()) ||
-        !glyphProgram_.Build("UI glyphs", kVertexShader, kGlyphFragmentShader))
+    const std::string straight = VertexShader(false), premultiplied = VertexShader(true);
+    if (!shapeProgram_.Build("UI shapes", premultiplied.c_str(), kShapeFragmentShader) ||
+        !roundedProgram_.Build("UI rounded shapes", premultiplied.c_str(),
+                               RoundedFragmentShader().c_str()) ||
+        !textProgram_.Build("UI text", premultiplied.c_str(), kTextFragmentShader) ||
+        !program_.Build("UI pictures", straight.c_str(), PictureFragmentShader().c_str()) ||
+        !glyphProgram_.Build("UI glyphs", straight.c_str(), kGlyphFragmentShader))
         return false;
     shapeScreenUniform_ = shapeProgram_.Uniform("uScreen");
+    roundedScreenUniform_ = roundedProgram_.Uniform("uScreen");
     screenUniform_ = program_.Uniform("uScreen");
     textureUniform_ = program_.Uniform("uTexture");
-    coverageUniform_ = program_.Uniform("uCoverage");
+    textScreenUniform_ = textProgram_.Uniform("uScreen");
+    textTextureUniform_ = textProgram_.Uniform("uTexture");
     glyphScreenUniform_ = glyphProgram_.Uniform("uScreen");
     glyphTextureUniform_ = glyphProgram_.Uniform("uTexture");
 
     glGenVertexArrays(1, &vertexArray_);
+    glGenVertexArrays(1, &emptyVertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -168,6 +206,8 @@ bool UiGlRenderer::Init() {
 UiGlRenderer::~UiGlRenderer() {
     if (abandoned_ || SDL_GL_GetCurrentContext() != context_) {
         shapeProgram_.Forget();
+        roundedProgram_.Forget();
+        textProgram_.Forget();
         program_.Forget();
         glyphProgram_.Forget();
         return;
@@ -178,6 +218,7 @@ UiGlRenderer::~UiGlRenderer() {
     if (linearSampler_) glDeleteSamplers(1, &linearSampler_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+    if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
 }
 
 void UiGlRenderer::UploadAtlas(GlyphAtlas& atlas) {
@@ -277,6 +318,22 @@ void UiGlRenderer::CollectTextures() {
     }
 }
 
+void UiGlRenderer::WarmUp(const GlProgram* used) {
+    // The rasteriser builds a program's code for each sampler state at the first draw that
+    // needs it (20-75 ms with its cache cold). Plain text off whole pixels (a label growing
+    // into view) first shows in a panel's first frame: an early frame draws it once, a point
+    // that covers nothing.
+    if (!atlasTexture_) return;
+    if (used == &program_)
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    textProgram_.Use();
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glBindSampler(0, 0);
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int height) {
     CollectTextures();
     UploadAtlas(atlas);
@@ -292,6 +349,11 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     shapeProgram_.Use();
     glUniform2f(shapeScreenUniform_, w, h);
+    roundedProgram_.Use();
+    glUniform2f(roundedScreenUniform_, w, h);
+    textProgram_.Use();
+    glUniform2f(textScreenUniform_, w, h);
+    glUniform1i(textTextureUniform_, 0);
     glyphProgram_.Use();
     glUniform2f(glyphScreenUniform_, w, h);
     glUniform1i(glyphTextureUniform_, 0);
@@ -315,11 +377,13 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
         if (picture && !(batch.texture && batch.texture->HasPixels())) continue;
         const GlProgram* program = &program_;
         if (batch.fill == UiFill::Flat) program = &shapeProgram_;
+        if (batch.fill == UiFill::Rounded) program = &roundedProgram_;
+        if (batch.fill == UiFill::Coverage) program = &textProgram_;
         if (batch.fill == UiFill::Composed) program = &glyphProgram_;
         if (program != used) {
-            // Composed glyphs come premultiplied, everything else in straight alpha.
-            if (program == &glyphProgram_ || used == &glyphProgram_)
-                glBlendFuncSeparate(program == &glyphProgram_ ? GL_ONE : GL_SRC_ALPHA,
+            // Pictures come in straight alpha, everything else premultiplied.
+            if ((program == &program_) != (used == &program_))
+                glBlendFuncSeparate(program == &program_ ? GL_SRC_ALPHA : GL_ONE,
                                     GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             used = program;
             program->Use();
@@ -333,19 +397,19 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
             else
                 glDisable(GL_BLEND);
         }
-        if (batch.fill != UiFill::Flat) {
+        if (batch.fill != UiFill::Flat && batch.fill != UiFill::Rounded) {
             GLuint name = picture ? TextureName(batch.texture) : atlasTexture_;
             glBindTexture(GL_TEXTURE_2D, name);
             GLuint sampler = SamplerFor(mesh, batch);
             if (sampler != boundSampler) glBindSampler(0, boundSampler = sampler);
         }
-        if (program == &program_) glUniform1f(coverageUniform_, picture ? 0.0f : 1.0f);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
                      static_cast<GLsizei>(batch.count));
         ++calls;
     }
-    glBindVertexArray(0);
     if (!blending) glEnable(GL_BLEND);
+    if (++drawnFrames_ == 2) WarmUp(used);
+    glBindVertexArray(0);
     glBindSampler(0, 0);  // the 3D renderer samples with its textures' own filters
     // The pictures were painted on the worker, whose arena would keep their pages.
     if (releasedPixels_) ReturnFreedHeapMemory();

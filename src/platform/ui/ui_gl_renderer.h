@@ -1,7 +1,7 @@
 #pragma once
-// Draws the UI's triangles with GL ES 3: a program for plain shapes (no texture), one for
-// pictures and plain text and one for glyphs with an outline or a shadow, one vertex buffer, the
-// glyph atlas and the sprite textures.
+// Draws the UI's triangles with GL ES 3: programs for plain shapes (no texture) and the rims
+// of rounded ones, one for plain text, one for pictures and one for glyphs with an outline or
+// a shadow; one vertex buffer, the glyph atlas and the sprite textures.
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +46,9 @@ class UiGlRenderer {
     UiGlRenderer() = default;
     bool Init();
     void UploadAtlas(GlyphAtlas& atlas);
+    /// Draws nothing with the programs and states whose first use would be slow in a later
+    /// frame (`used` is the program in use); leaves straight-alpha blending on.
+    void WarmUp(const GlProgram* used);
     GLuint TextureName(const TextureRef& texture);
     void CollectTextures();
     /// The sampler `batch` is drawn with: the cheapest filter that samples what the texture's
@@ -62,11 +65,18 @@ class UiGlRenderer {
     bool abandoned_ = false;
     GlProgram shapeProgram_;  // plain colour, no texture
     GLint shapeScreenUniform_ = -1;
-    GlProgram program_;  // pictures and plain text
-    GLint screenUniform_ = -1, textureUniform_ = -1, coverageUniform_ = -1;
+    GlProgram roundedProgram_;  // plain colour through the rounded mask
+    GLint roundedScreenUniform_ = -1;
+    GlProgram textProgram_;  // plain text from the glyph atlas
+    GLint textScreenUniform_ = -1, textTextureUniform_ = -1;
+    GlProgram program_;  // pictures
+    GLint screenUniform_ = -1, textureUniform_ = -1;
     GlProgram glyphProgram_;  // glyphs with an outline or a shadow
     GLint glyphScreenUniform_ = -1, glyphTextureUniform_ = -1;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;
+    // No arrays: every vertex is the same point (WarmUp's draw).
+    GLuint emptyVertexArray_ = 0;
+    int drawnFrames_ = 0;
     // The glyph atlas on the GPU, a new texture at each change: see UploadAtlas.
     GLuint atlasTexture_ = 0;
     GLuint nearestSampler_ = 0, linearSampler_ = 0;

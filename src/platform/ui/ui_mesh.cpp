@@ -37,6 +37,66 @@ int ClipAxis(const UiVertex* in, int n, UiVertex* out, int capacity, bool y, flo
     return m;
 }
 
+// How far in from an upright rounded shape's straight edges, in its local units, the mask can
+// be less than whole: pixels with their centre half a pixel or more inside are wholly covered;
+// where the edges lie on whole pixels no pixel centre is nearer than that.
+float EdgeInset(const UiShapeStyle& style, float scale) {
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+    const Vec2 a = style.toScreen.Apply(style.shape.min), b = style.toScreen.Apply(style.shape.max);
+    if (whole(a.x) && whole(a.y) && whole(b.x) && whole(b.y)) return 0;
+    return 0.5f / scale;
+}
+
+UiPolygon Keep(UiPolygon p, Vec2 normal, float offset) {
+    p.Clip(normal, offset);
+    return p;
+}
+
+// Cuts `polygon`, inside a shape `s` with corners of radius `r` (local units), into the parts
+// where the rounded mask is whole, handed to `add` with false, and the rest, its rim (the four
+// r x r corners and strips `inset` wide along the straight edges), with true. The mask is whole
+// where a pixel centre is at least half a pixel inside the rounded outline.
+template <class Add>
+void AddRoundedPieces(const UiPolygon& polygon, Rect s, float r, float inset, Add&& add) {
+    inset = std::min(inset, r);
+    const float left = s.min.x + r, right = s.max.x - r;
+    const float bottom = s.min.y + r, top = s.max.y - r;
+    UiPolygon whole[3], rim[8];
+    int wholeCount = 0, rimCount = 0;
+    // The middle column, between the corners: whole but for strips along the top and bottom.
+    if (left < right) {
+        UiPolygon middle = Keep(Keep(polygon, {1, 0}, left), {-1, 0}, -right);
+        if (inset > 0) {
+            whole[wholeCount++] =
+                Keep(Keep(middle, {0, 1}, s.min.y + inset), {0, -1}, -(s.max.y - inset));
+            rim[rimCount++] = Keep(middle, {0, -1}, -(s.min.y + inset));
+            rim[rimCount++] = Keep(middle, {0, 1}, s.max.y - inset);
+        } else {
+            whole[wholeCount++] = middle;
+        }
+    }
+    // Each end: its two corners, and between them a part whole but for a strip at the side.
+    for (int side = 0; side < 2; ++side) {
+        UiPolygon end = side == 0 ? Keep(polygon, {-1, 0}, -left) : Keep(polygon, {1, 0}, right);
+        if (end.count < 3) continue;
+        rim[rimCount++] = Keep(end, {0, -1}, -bottom);
+        rim[rimCount++] = Keep(end, {0, 1}, top);
+        if (bottom >= top) continue;
+        UiPolygon between = Keep(Keep(end, {0, 1}, bottom), {0, -1}, -top);
+        if (inset <= 0) {
+            whole[wholeCount++] = between;
+            continue;
+        }
+        const float edge = side == 0 ? s.min.x + inset : s.max.x - inset;
+        const Vec2 inward = side == 0 ? Vec2{1, 0} : Vec2{-1, 0};
+        whole[wholeCount++] = Keep(between, inward, inward.x * edge);
+        rim[rimCount++] = Keep(between, inward * -1.0f, -inward.x * edge);
+    }
+    // The parts do not overlap: the whole ones go first, so none of them waits for a rim.
+    for (int i = 0; i < wholeCount; ++i) add(whole[i], false);
+    for (int i = 0; i < rimCount; ++i) add(rim[i], true);
+}
+
 }  // namespace
 
 UiPolygon UiPolygon::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax) {
@@ -61,7 +121,12 @@ void UiPolygon::Clip(Vec2 normal, float offset) {
         if (da >= 0 && n < kCapacity) out[n++] = a;
         if ((da >= 0) != (db >= 0) && n < kCapacity) {
             float t = da / (da - db);
-            out[n++] = {a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t};
+            UiPoint p{a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t};
+            // On a line along an axis the cut lands on it exactly, so the pieces of one shape
+            // cut there share their edge to the last bit.
+            if (normal.y == 0 && (normal.x == 1 || normal.x == -1)) p.pos.x = offset * normal.x;
+            if (normal.x == 0 && (normal.y == 1 || normal.y == -1)) p.pos.y = offset * normal.y;
+            out[n++] = p;
         }
     }
     for (int i = 0; i < n; ++i) points[i] = out[i];
@@ -71,6 +136,8 @@ void UiPolygon::Clip(Vec2 normal, float offset) {
 void UiMesh::Clear() {
     vertices_.clear();
     batches_.clear();
+    rims_.clear();
+    rimBounds_.clear();
     current_.reset();
     fill_ = UiFill::Flat;
     clipped_ = false;
@@ -86,8 +153,7 @@ void UiMesh::SetClip(const Rect* clip) {
     if (clip) clip_ = *clip;
 }
 
-void UiMesh::AddVertices(UiVertex* v, int n, bool opaque) {
-    opaque_ = opaque && fill_ == UiFill::Flat;
+void UiMesh::AddVertices(UiVertex* v, int n, bool opaque, bool rim) {
     constexpr int kMax = UiPolygon::kCapacity + 8;
     UiVertex a[kMax], b[kMax];
     const UiVertex* poly = v;
@@ -99,17 +165,50 @@ void UiMesh::AddVertices(UiVertex* v, int n, bool opaque) {
         n = ClipAxis(a, n, b, kMax, true, clip_.max.y, -1);
         poly = b;
     }
+    if (n < 3) return;
+    Rect box{poly[0].position, poly[0].position};
+    for (int i = 1; i < n; ++i) {
+        box.min = {std::min(box.min.x, poly[i].position.x),
+                   std::min(box.min.y, poly[i].position.y)};
+        box.max = {std::max(box.max.x, poly[i].position.x),
+                   std::max(box.max.y, poly[i].position.y)};
+    }
+    // What is drawn over a waiting rim must come after it; what is beside the rims may go
+    // before them.
+    for (const Rect& r : rimBounds_)
+        if (r.min.x < box.max.x && box.min.x < r.max.x && r.min.y < box.max.y &&
+            box.min.y < r.max.y) {
+            FlushRims();
+            break;
+        }
+    if (rim) {
+        for (int i = 2; i < n; ++i) {
+            rims_.push_back(poly[0]);
+            rims_.push_back(poly[i - 1]);
+            rims_.push_back(poly[i]);
+        }
+        rimBounds_.push_back(box);
+        return;
+    }
+    opaque = opaque && fill_ == UiFill::Flat;
     for (int i = 2; i < n; ++i) {
-        Push(poly[0]);
-        Push(poly[i - 1]);
-        Push(poly[i]);
+        Push(poly[0], current_, fill_, opaque);
+        Push(poly[i - 1], current_, fill_, opaque);
+        Push(poly[i], current_, fill_, opaque);
     }
 }
 
-void UiMesh::Push(const UiVertex& v) {
-    if (batches_.empty() || batches_.back().texture != current_ || batches_.back().fill != fill_ ||
-        batches_.back().opaque != opaque_)
-        batches_.push_back({current_, vertices_.size(), 0, fill_, opaque_});
+void UiMesh::FlushRims() const {
+    if (rims_.empty()) return;
+    for (const UiVertex& v : rims_) Push(v, TextureRef(), UiFill::Rounded, false);
+    rims_.clear();
+    rimBounds_.clear();
+}
+
+void UiMesh::Push(const UiVertex& v, const TextureRef& texture, UiFill fill, bool opaque) const {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().fill != fill ||
+        batches_.back().opaque != opaque)
+        batches_.push_back({texture, vertices_.size(), 0, fill, opaque});
     vertices_.push_back(v);
     ++batches_.back().count;
 }
@@ -123,19 +222,33 @@ void UiMesh::AddPolygon(const UiPolygon& polygon, const UiShapeStyle& style) {
     Vec2 centre = style.shape.Center();
     Vec2 half = style.shape.Size() * (0.5f * scale);
     float radius = std::min(style.cornerRadius * scale, std::min(half.x, half.y));
-    auto make = [&](const UiPoint& p) {
-        UiVertex v;
-        v.position = style.toScreen.Apply(p.pos);
-        v.uv = p.uv;
-        for (int i = 0; i < 4; ++i) v.color[i] = color[i];
-        v.shapeOffset = (p.pos - centre) * scale;
-        v.shapeHalfSize = half;
-        v.shapeRadius = radius > 0 ? radius : 0;
-        return v;
+    auto add = [&](const UiPolygon& piece, bool rim) {
+        if (piece.count < 3) return;
+        UiVertex vertices[UiPolygon::kCapacity + 8];
+        for (int i = 0; i < piece.count; ++i) {
+            const UiPoint& p = piece.points[i];
+            UiVertex& v = vertices[i];
+            v.position = style.toScreen.Apply(p.pos);
+            v.uv = p.uv;
+            for (int k = 0; k < 4; ++k) v.color[k] = color[k];
+            v.shapeOffset = (p.pos - centre) * scale;
+            v.shapeHalfSize = half;
+            v.shapeRadius = radius > 0 ? radius : 0;
+        }
+        AddVertices(vertices, piece.count, color[3] == 255 && !rim, rim);
     };
-    UiVertex vertices[UiPolygon::kCapacity + 8];
-    for (int i = 0; i < polygon.count; ++i) vertices[i] = make(polygon.points[i]);
-    AddVertices(vertices, polygon.count, color[3] == 255 && radius <= 0);
+    if (radius <= 0 || fill_ != UiFill::Flat) {
+        add(polygon, false);
+        return;
+    }
+    // Turned shapes are drawn whole through the mask: their pieces' edges would cross pixels
+    // at a slant, where the rasteriser's rule could give a pixel of a seam to both pieces or
+    // to neither.
+    if (!style.toScreen.IsAxisAligned()) {
+        add(polygon, true);
+        return;
+    }
+    AddRoundedPieces(polygon, style.shape, radius / scale, EdgeInset(style, scale), add);
 }
 
 void UiMesh::AddScreenQuad(Vec2 p00, Vec2 p10, Vec2 p11, Vec2 p01, Vec2 uv0, Vec2 uv1,
@@ -213,6 +326,7 @@ UiTexelMapping MeasureTexelMapping(const UiMesh& mesh, const UiBatch& batch, Vec
 }
 
 double UiMesh::CoveredArea() const {
+    FlushRims();
     double area = 0;
     for (size_t i = 0; i + 2 < vertices_.size(); i += 3) {
         Vec2 a = vertices_[i].position, b = vertices_[i + 1].position,

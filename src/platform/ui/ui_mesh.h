@@ -38,6 +38,7 @@ struct UiGlyphQuad {
 /// plain shape never pays for a texture fetch.
 enum class UiFill : uint8_t {
     Flat,      ///< the vertex colour alone (shapes, the caret)
+    Rounded,   ///< the vertex colour through the rounded-rectangle mask (rounded shapes' rims)
     Coverage,  ///< the vertex colour, the glyph atlas's fill coverage as alpha (plain text)
     Composed,  ///< the glyph atlas's fill, outline and shadow coverage, each with its colour
     Picture,   ///< a texture's colours times the vertex colour
@@ -49,8 +50,8 @@ struct UiBatch {
     size_t first = 0;    ///< first vertex
     size_t count = 0;    ///< vertex count (three per triangle)
     UiFill fill = UiFill::Flat;
-    /// Drawn without blending: plain colour at full alpha and no rounded mask, so every pixel
-    /// covers what is under it (Flat batches only).
+    /// Drawn without blending: plain colour at full alpha, so every pixel covers what is
+    /// under it (Flat batches only).
     bool opaque = false;
 };
 
@@ -97,7 +98,10 @@ class UiMesh {
     void Clear();
     /// Triangles added from now on show `texture` (none = plain colour, no texture at all).
     void SetTexture(const TextureRef& texture);
-    /// Adds a triangle fan over the polygon (convex, two or fewer points add nothing).
+    /// Adds a triangle fan over the polygon (convex, two or fewer points add nothing). A plain
+    /// upright rounded shape is cut into the part where its mask is whole, drawn without it,
+    /// and its rim (corners, and edges off whole pixels), drawn through the mask: the same
+    /// pixels, with the mask's cost only where a pixel can be in a corner.
     void AddPolygon(const UiPolygon& polygon, const UiShapeStyle& style);
     /// Adds a screen-space quad (x right, y down) with atlas or texture coordinates (unused
     /// when plain).
@@ -109,22 +113,34 @@ class UiMesh {
     /// Cuts everything added from now on to `clip` (screen pixels); nullptr = no cut.
     void SetClip(const Rect* clip);
 
-    const std::vector<UiVertex>& Vertices() const { return vertices_; }
-    const std::vector<UiBatch>& Batches() const { return batches_; }
-    size_t TriangleCount() const { return vertices_.size() / 3; }
+    const std::vector<UiVertex>& Vertices() const {
+        FlushRims();
+        return vertices_;
+    }
+    const std::vector<UiBatch>& Batches() const {
+        FlushRims();
+        return batches_;
+    }
+    size_t TriangleCount() const { return Vertices().size() / 3; }
     /// Screen area covered by the triangles added, in square pixels (overlaps count twice).
     double CoveredArea() const;
 
   private:
-    void Push(const UiVertex& v);
+    void Push(const UiVertex& v, const TextureRef& texture, UiFill fill, bool opaque) const;
     /// Fans a convex screen polygon (at most UiPolygon::kCapacity vertices), cut to the clip
-    /// first, into the batches of the chosen fill; `opaque` as UiBatch::opaque.
-    void AddVertices(UiVertex* vertices, int count, bool opaque = false);
-    std::vector<UiVertex> vertices_;
-    std::vector<UiBatch> batches_;
+    /// first, into the batches of the chosen fill; `opaque` as UiBatch::opaque. A `rim`
+    /// polygon (plain, through the rounded mask) waits with the others since the last thing
+    /// drawn over one of them, so the rims of shapes side by side share one batch.
+    void AddVertices(UiVertex* vertices, int count, bool opaque = false, bool rim = false);
+    /// Adds the waiting rims as a Rounded batch.
+    void FlushRims() const;
+    // Written by the const accessors too, which add the waiting rims first.
+    mutable std::vector<UiVertex> vertices_;
+    mutable std::vector<UiBatch> batches_;
+    mutable std::vector<UiVertex> rims_;
+    mutable std::vector<Rect> rimBounds_;
     TextureRef current_;
     UiFill fill_ = UiFill::Flat;
-    bool opaque_ = false;
     Rect clip_;
     bool clipped_ = false;
 };

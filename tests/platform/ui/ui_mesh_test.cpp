@@ -52,7 +52,6 @@ TEST(UiMeshBatches, FollowThePaintersOrderAcrossFillsAndTextures) {
     Shape(mesh, 180);
     Shape(mesh, 200, 1);  // opaque shapes draw without blending
     Shape(mesh, 220, 1);
-    Shape(mesh, 240, 1, 3);  // but a rounded one blends its corners
 
     struct Expected {
         UiFill fill;
@@ -64,7 +63,7 @@ TEST(UiMeshBatches, FollowThePaintersOrderAcrossFillsAndTextures) {
         {UiFill::Coverage, false, 1},   {UiFill::Flat, false, 1},   {UiFill::Coverage, false, 1},
         {UiFill::Composed, false, 1},   {UiFill::Flat, false, 1},   {UiFill::Picture, true, 1},
         {UiFill::Coverage, false, 1},   {UiFill::Picture, true, 2}, {UiFill::Flat, false, 2},
-        {UiFill::Flat, false, 2, true}, {UiFill::Flat, false, 1},
+        {UiFill::Flat, false, 2, true},
     };
     const auto& batches = mesh.Batches();
     ASSERT_EQ(batches.size(), expected.size());
@@ -87,6 +86,54 @@ TEST(UiMeshBatches, FollowThePaintersOrderAcrossFillsAndTextures) {
     Shape(mesh, 0);
     ASSERT_EQ(mesh.Batches().size(), 1u);
     EXPECT_EQ(mesh.Batches()[0].fill, UiFill::Flat) << "a cleared mesh starts plain";
+}
+
+// A plain rounded shape is cut into the part its corner mask leaves whole, drawn with the other
+// plain shapes (without blending when opaque), and its rim, drawn through the mask. The rims of
+// shapes side by side wait and share one run; whatever is drawn over a waiting rim comes after
+// it. The parts cover the shape once.
+TEST(UiMeshBatches, RoundedShapesDrawTheirRimsTogetherBeforeWhatCoversThem) {
+    UiMesh mesh;
+    Shape(mesh, 0, 0.5f, 3);
+    Shape(mesh, 20, 0.5f, 3);
+    Shape(mesh, 40, 1, 3);         // opaque: its whole part draws without blending
+    mesh.AddGlyphQuad(Glyph(70));  // beside the rims: drawn before them
+    Shape(mesh, 2, 0.5f);          // over the first shape's rim: after it
+    struct Expected {
+        UiFill fill;
+        bool opaque;
+    };
+    const std::vector<Expected> expected = {{UiFill::Flat, false},
+                                            {UiFill::Flat, true},
+                                            {UiFill::Coverage, false},
+                                            {UiFill::Rounded, false},
+                                            {UiFill::Flat, false}};
+    const auto& batches = mesh.Batches();
+    ASSERT_EQ(batches.size(), expected.size());
+    for (size_t i = 0; i < batches.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(batches[i].fill, expected[i].fill);
+        EXPECT_EQ(batches[i].opaque, expected[i].opaque);
+    }
+    for (size_t i = batches[3].first; i < batches[3].first + batches[3].count; ++i)
+        EXPECT_FLOAT_EQ(mesh.Vertices()[i].shapeRadius, 3) << "the rim carries the mask";
+    EXPECT_NEAR(mesh.CoveredArea(), 5 * 100.0, 1e-3);
+
+    // Off whole pixels the rim takes in strips along the straight edges too; cut by a fill
+    // the parts still cover the shape once. A turned shape is drawn whole, through the mask.
+    for (float degrees : {0.0f, 20.0f}) {
+        mesh.Clear();
+        UiShapeStyle style;
+        style.toScreen = Affine2::Translation({0.3f, 0.6f}) * Affine2::Rotation(degrees);
+        style.shape = {{0, 0}, {40, 12}};
+        style.cornerRadius = 4;
+        UiPolygon cut = UiPolygon::Quad({0, 0}, {40, 12}, {}, {});
+        cut.Clip({-1, 0}, -25);  // filled to x = 25
+        mesh.AddPolygon(cut, style);
+        EXPECT_NEAR(mesh.CoveredArea(), 25 * 12.0, 1e-2);
+        ASSERT_EQ(mesh.Batches().size(), degrees == 0 ? 2u : 1u);
+        EXPECT_EQ(mesh.Batches().back().fill, UiFill::Rounded);
+    }
 }
 
 // Which filter a batch can be drawn with follows from how its triangles lay texels on pixels.

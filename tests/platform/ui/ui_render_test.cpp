@@ -67,8 +67,6 @@ class UiRenderTest : public testing::UiFixture {
     RenderSystem render;
     ScreenCapture capture;
     SceneObject* canvas = nullptr;
-
-  private:
     Window* window_ = nullptr;
 };
 
@@ -264,6 +262,67 @@ TEST_F(UiRenderTest, ShapesAndTextKeepThePaintersOrder) {
     EXPECT_EQ(ui.DrawCallsLastFrame(), 4);
 }
 
+// Rounded shapes are drawn as a part without the corner mask and a rim through it; every pixel
+// is what the mask gives the whole shape: off whole pixels, turned, translucent or opaque.
+TEST_F(UiRenderTest, RoundedShapesCutIntoPartsShowTheirMasksPixels) {
+    struct Case {
+        Vec2 pos, size;
+        float radius, degrees;
+        Color color;
+    };
+    const Case cases[] = {
+        {{-90, 200}, {150, 60}, 30, 0, {0.1f, 0.2f, 0.9f, 1}},          // a pill on whole pixels
+        {{80.3f, 195.6f}, {130.5f, 70.2f}, 18, 0, {1, 0.3f, 0, 0.6f}},  // off whole pixels
+        {{-60, 40}, {160, 90}, 24, 7, {0.2f, 0.8f, 0.3f, 1}},           // turned
+        {{90, 40}, {100, 100}, 50, 0, {0.9f, 0.9f, 0.1f, 0.8f}},        // a disc
+        {{0, -150}, {300, 120}, 2.5f, -3, {0.6f, 0.1f, 0.7f, 0.9f}},    // small corners, turned
+    };
+    std::vector<SceneObject*> shapes;
+    for (const Case& c : cases) {
+        SceneObject& o = MakeRect(*canvas, "Shape", {0.5f, 0.5f}, c.pos, c.size);
+        o.SetLocalEulerAngles({0, 0, c.degrees});
+        o.AddComponent<UiImage>(c.color).cornerRadius = c.radius;
+        shapes.push_back(&o);
+    }
+    Image frame = RenderFrame();
+    ASSERT_TRUE(frame.IsValid());
+    const Vec2 screen = window_->DrawableSize();
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto layout = ComputeUiLayout(*shapes[i], screen);
+        ASSERT_TRUE(layout);
+        const Affine2 toLocal = layout->toScreen.Inverse();
+        const float scale = layout->toScreen.UniformScale();
+        const Vec2 half = layout->local.Size() * (0.5f * scale);
+        const float r = std::min(cases[i].radius * scale, std::min(half.x, half.y));
+        Rect box = layout->ScreenBounds();
+        int differ = 0, checked = 0;
+        for (int y = int(box.min.y) - 2; y < int(box.max.y) + 2; ++y)
+            for (int x = int(box.min.x) - 2; x < int(box.max.x) + 2; ++x) {
+                const Vec2 local = toLocal.Apply({x + 0.5f, y + 0.5f});
+                // A centre on the quad's own edge is drawn or not by the rasteriser's rule.
+                const Rect& l = layout->local;
+                const float inside = std::min(
+                    {local.x - l.min.x, l.max.x - local.x, local.y - l.min.y, l.max.y - local.y});
+                if (inside * scale < 1e-3f) continue;
+                const Vec2 o = (local - layout->local.Center()) * scale;
+                const Vec2 q{std::fabs(o.x) - (half.x - r), std::fabs(o.y) - (half.y - r)};
+                const float d = std::hypot(std::max(q.x, 0.0f), std::max(q.y, 0.0f)) +
+                                std::min(std::max(q.x, q.y), 0.0f) - r;
+                const Color c = cases[i].color;
+                const float a = c.a * std::clamp(0.5f - d, 0.0f, 1.0f);
+                const Color expected = Over(c.WithAlpha(a), background);
+                const Color actual = PixelAt(frame, {float(x), float(y)});
+                ++checked;
+                differ += std::fabs(actual.r - expected.r) > 2.5f / 255 ||
+                          std::fabs(actual.g - expected.g) > 2.5f / 255 ||
+                          std::fabs(actual.b - expected.b) > 2.5f / 255;
+            }
+        EXPECT_GT(checked, 1000);
+        EXPECT_EQ(differ, 0) << "of " << checked << " pixels";
+    }
+}
+
 // A filtered, mipmapped picture shows each texel as it is where it lies on whole pixels one to
 // one (drawn with the cheapest filter there), and blends neighbours where it is enlarged.
 TEST_F(UiRenderTest, FilteredPictureIsSharpOneToOneAndSmoothEnlarged) {
@@ -444,8 +503,9 @@ TEST_F(UiRenderTest, DemoScreen) {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     std::printf("UI demo screen written to %s (%d draw calls)\n", path.c_str(),
                 ui.DrawCallsLastFrame());
-    // Runs of shapes, plain text and outlined or shadowed text, in the order painted.
-    EXPECT_EQ(ui.DrawCallsLastFrame(), 18);
+    // Runs of shapes, rounded shapes' rims, plain text and outlined or shadowed text, in the
+    // order painted.
+    EXPECT_EQ(ui.DrawCallsLastFrame(), 21);
 }
 
 }  // namespace
