@@ -198,10 +198,10 @@ int main(int argc, char** argv) {
     if (const char* path = std::getenv("LR_BENCH_FRAMES")) {
         frameLog = std::fopen(path, "w");
         if (frameLog)
-            std::fprintf(
-                frameLog,
-                "frame,screen,ms,loop,loopCpu,allCpu,input,physics,starts,updates,"
-                "routines,scene,ui,end,cleanup,draws,uploads,triangles,instances,startS\n");
+            std::fprintf(frameLog,
+                         "frame,screen,ms,loop,loopCpu,allCpu,input,physics,starts,updates,"
+                         "routines,scene,ui,end,cleanup,draws,uploads,triangles,vertices,instances,"
+                         "startS\n");
     }
     int uploadsBefore = 0;
     int peakFrame = 0, peakScreen = 0;
@@ -257,21 +257,24 @@ int main(int argc, char** argv) {
         }
         int uploads = render.Renderer() ? render.Renderer()->Device().UploadCount() : 0;
         if (frameLog && f >= warmup) {
-            size_t triangles = 0, instances = render.Queue().Instances().size();
+            size_t triangles = 0, vertices = 0, instances = render.Queue().Instances().size();
             for (const auto* list : {&render.Queue().Opaque(), &render.Queue().Blended()})
-                for (const DrawBatch& b : *list)
+                for (const DrawBatch& b : *list) {
                     triangles += b.mesh->TriangleCount() * b.instanceCount;
+                    if (b.mesh->gpu)
+                        vertices += static_cast<size_t>(b.mesh->gpu->vertexCount) * b.instanceCount;
+                }
             using P = Engine::Phase;
             auto at = [&](P p) { return split.phases[static_cast<size_t>(p)]; };
             std::fprintf(frameLog,
                          "%d,%s,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,"
-                         "%d,%d,%zu,%zu,%.6f\n",
+                         "%d,%d,%zu,%zu,%zu,%.6f\n",
                          f, kScreenNames[static_cast<int>(state)], wholeMs, loopMs, loopCpu,
                          ProcessCpuMs() - cpuBefore, at(P::Input), at(P::Physics),
                          at(P::FirstFrame), at(P::EveryFrame), at(P::Routines), split.scene,
                          at(P::Render) - split.scene, at(P::EndOfFrame), at(P::Cleanup),
-                         render.DrawCallsLastFrame(), uploads - uploadsBefore, triangles, instances,
-                         split.startS);
+                         render.DrawCallsLastFrame(), uploads - uploadsBefore, triangles, vertices,
+                         instances, split.startS);
         }
         uploadsBefore = uploads;
         if (f < warmup) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/render/vertex_weld.h"
 #include "platform/system/log.h"
 
 namespace lr {
@@ -151,8 +152,6 @@ const Mesh::GpuState* GlDevice::Prepare(const Mesh& shared) {
              {uv.x, uv.y},
              {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size()), staging_.data(),
-                 GL_STATIC_DRAW);
     // Indices past the vertex range would read outside the buffer: drop such triangles.
     std::vector<uint32_t> indices;
     indices.reserve(mesh.indices.size());
@@ -168,12 +167,18 @@ const Mesh::GpuState* GlDevice::Prepare(const Mesh& shared) {
     if (indices.size() != mesh.indices.size())
         Logf("mesh '%s': %zu triangle indices out of range or incomplete were dropped",
              mesh.name.c_str(), mesh.indices.size() - indices.size());
+    // The rasteriser shades a vertex once per index it meets in a draw's window, so the
+    // corners that fans and caps repeat (every face has vertices of its own) are shared here.
+    size_t kept = WeldVertices(staging_.data(), sizeof(PackedVertex), n, indices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kept * sizeof(PackedVertex)),
+                 staging_.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     Mesh::GpuState& gpu = *shared.gpu;
     gpu.indexCount = static_cast<GLsizei>(indices.size());
+    gpu.vertexCount = static_cast<GLsizei>(kept);
     gpu.longestEdge = std::sqrt(longest2);
     gpu.version = shared.Version();
     ++uploads_;

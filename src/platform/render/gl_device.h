@@ -36,6 +36,8 @@ enum GlMeshAttribute : GLuint {
 struct lr::Mesh::GpuState {
     GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
+    /// Vertices in the buffer: the mesh's, each distinct one once (see WeldVertices).
+    GLsizei vertexCount = 0;
     /// Length of the longest triangle edge, in mesh units (decides where fog is evaluated).
     float longestEdge = 0;
     uint64_t version = 0;

@@ -182,7 +182,9 @@ MeshBuilder& MeshBuilder::Cylinder(float radius, float height, int segments, Axi
     // Offset by half a segment so a side (not an edge) faces each principal direction.
     float step = 2.0f * kPi / static_cast<float>(segments);
     for (int k = 0; k < segments; ++k) {
-        float t0 = step * (static_cast<float>(k) + 0.5f), t1 = t0 + step;
+        // Both ends from the segment number, so neighbours share their corners bit for bit.
+        float t0 = step * (static_cast<float>(k) + 0.5f),
+              t1 = step * (static_cast<float>(k) + 1.5f);
         Vec3 d0 = dir(t0) * radius, d1 = dir(t1) * radius;
         Quad(bottom + d0, bottom + d1, top + d1, top + d0, dir(t0 + step * 0.5f), color);
         auto capUv = [&](float t) {
