@@ -60,8 +60,12 @@ GameplayAssets BuildGameplayMeshes() {
     }
     a.moneyPack = BuildMoneyPackMesh();
     a.healthPack = BuildHealthPackMesh();
-    for (const TrafficCar& car : TrafficCars())
-        a.traffic.push_back(BuildCarModel(car.shape, car.paint, std::string(car.name).c_str()));
+    for (const TrafficCar& car : TrafficCars()) {
+        std::string name(car.name);
+        a.traffic.push_back(BuildCarModel(car.shape, car.paint, name.c_str()));
+        a.trafficFar.push_back(
+            BuildCarModel(car.shape, car.paint, (name + "_far").c_str(), CarDetail::Far).mesh);
+    }
     return a;
 }
 

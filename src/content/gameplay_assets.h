@@ -23,6 +23,8 @@ struct GameplayAssets {
     MeshRef moneyPack, healthPack;
     /// One per traffic look, in TrafficCars() order.
     std::vector<CarModel> traffic;
+    /// The same cars with CarDetail::Far, drawn past tuning::kCarFarDistance.
+    std::vector<MeshRef> trafficFar;
 
     MaterialRef road;         ///< plain white over the asphalt's shaded vertex colours
     MaterialRef ground;       ///< shared by every ground plane; its colour is the environment's

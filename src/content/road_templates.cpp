@@ -95,10 +95,11 @@ float MassOf(CarShape shape) {
 }
 
 SceneObject& TrafficTemplate(Scene& scene, const GameplayAssets& assets, const TrafficCar& look,
-                             const CarModel& model) {
+                             const CarModel& model, const MeshRef& far) {
     SceneObject& car = scene.CreateTemplate("Traffic_" + std::string(look.name));
     car.SetTag("NPCcar");
     Draw(car, model.mesh, assets.vertexColor, true);
+    car.GetComponent<MeshHolder>()->SetFarMesh(far, tuning::kCarFarDistance);
     car.AddComponent<MeshCollider>(model.mesh).SetTrigger(true);
     car.AddComponent<RigidBody>(MassOf(look.shape), true);
     CarController& controller = car.AddComponent<CarController>();
@@ -160,7 +161,8 @@ RoadTemplates BuildRoadTemplates(Scene& scene, const GameplayAssets& assets) {
 
     auto looks = TrafficCars();
     for (size_t i = 0; i < looks.size(); ++i)
-        t.traffic.push_back(&TrafficTemplate(scene, assets, looks[i], assets.traffic[i]));
+        t.traffic.push_back(
+            &TrafficTemplate(scene, assets, looks[i], assets.traffic[i], assets.trafficFar[i]));
 
     for (int e = 0; e < kEnvironmentCount; ++e) {
         EnvironmentData env;

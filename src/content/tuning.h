@@ -75,6 +75,10 @@ inline constexpr float kFogEnd = 190.0f;
 /// Ground pieces whose nearest point lies this far ahead of the camera draw their props with
 /// less detail: a third of the way into the fog, where the small parts are a pixel or two.
 inline constexpr float kPropFarDistance = 110.0f;
+/// Traffic cars this far ahead of the camera draw with plainer wheels (CarDetail::Far): there
+/// a car's tyre is about 11 pixels across on a 720x1280 screen, and a six-sided one lies
+/// within a pixel of a round one.
+inline constexpr float kCarFarDistance = 60.0f;
 
 // --- Services ----------------------------------------------------------------------------
 /// Coins of a fresh install: enough to look around the shop, not to buy.

@@ -75,6 +75,34 @@ TEST(ContentCatalogue, CarsAreCompleteModelsOfVariedShapes) {
         check(car.shape, car.paint, std::string(car.name));
 }
 
+// Traffic seen from afar: the same car in the same box, with plainer wheels whose hubs still
+// face out of the car (a hub facing in would be culled, leaving a bare tyre).
+TEST(ContentCatalogue, FarTrafficCarsKeepTheirBoxForFarFewerTriangles) {
+    auto sameColor = [](Color a, Color b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 1e-3f;
+    };
+    for (const TrafficCar& car : TrafficCars()) {
+        SCOPED_TRACE(std::string(car.name));
+        CarModel near = BuildCarModel(car.shape, car.paint, "near");
+        CarModel far = BuildCarModel(car.shape, car.paint, "far", CarDetail::Far);
+        Bounds nb = near.mesh->LocalBounds(), fb = far.mesh->LocalBounds();
+        EXPECT_LT((fb.Min() - nb.Min()).Length(), 1e-3f);
+        EXPECT_LT((fb.Max() - nb.Max()).Length(), 1e-3f);
+        EXPECT_LT(far.mesh->TriangleCount(), near.mesh->TriangleCount() * 3 / 4);
+        EXPECT_EQ(far.leftTrail, near.leftTrail);
+        int hubs = 0;
+        const Mesh& m = *far.mesh;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+            if (!sameColor(m.colors[a], palette::kHub)) continue;
+            ++hubs;
+            Vec3 facing = Cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+            EXPECT_GT(facing.x * m.positions[a].x, 0.0f) << "a hub faces into the car";
+        }
+        EXPECT_GT(hubs, 0);
+    }
+}
+
 TEST(ContentScenery, PropsStayOnTheirGroundPieceAndOffTheRoad) {
     const float inner = kGroundWidth * 0.5f;  // the kerb's outer edge, in piece-local x
     for (int e = 0; e < kEnvironmentCount; ++e)

@@ -207,8 +207,16 @@ TEST_F(ContentScene, EveryTemplateCarriesWhatItsBehaviourNeeds) {
               ItemType::MoneyPack);
     EXPECT_EQ(gm_->healthPackTemplate->GetComponent<ItemController>()->itemType,
               ItemType::HealthPack);
-    for (const auto& car : gm_->carTemplates)
+    for (const auto& car : gm_->carTemplates) {
         EXPECT_NE(car->GetComponent<CarController>(), nullptr);
+        // Drawn plainer from afar, a mesh of its own (the near one keeps its wheels).
+        const MeshHolder* holder = car->GetComponent<MeshHolder>();
+        ASSERT_NE(holder, nullptr);
+        ASSERT_TRUE(holder->FarMesh());
+        EXPECT_NE(holder->FarMesh(), holder->SharedMesh());
+        EXPECT_LT(holder->FarMesh()->TriangleCount(), holder->SharedMesh()->TriangleCount());
+        EXPECT_EQ(holder->FarDistance(), tuning::kCarFarDistance);
+    }
     EXPECT_NE(gm_->pathTemplate.Get(), nullptr);
     EXPECT_TRUE(gm_->pathTemplate->IsTemplate());
     EXPECT_NE(gm_->carBurningParticleTemplate.Get(), nullptr);

@@ -38,10 +38,19 @@ struct Wheels {
     std::vector<float> axles;
 };
 
-void AddWheels(MeshBuilder& b, const Wheels& w) {
+void AddWheels(MeshBuilder& b, const Wheels& w, CarDetail detail) {
     for (float z : w.axles) {
         for (float side : {-1.0f, 1.0f}) {
             float x = side * (w.width * 0.5f - 0.14f);
+            if (detail == CarDetail::Far) {
+                // Wheels are two thirds of a car's triangles. From afar a tyre of six sides
+                // (a corner under it, on the ground, as with ten) looks round, and of the hub
+                // only its outer face shows.
+                b.Cylinder(w.radius, 0.34f, 6, Axis::X, {x, w.radius, z}, palette::kTyre);
+                b.Disc(w.radius * 0.52f, 6, Axis::X, {x + side * 0.18f, w.radius, z}, side,
+                       palette::kHub);
+                continue;
+            }
             b.Cylinder(w.radius, 0.34f, 10, Axis::X, {x, w.radius, z}, palette::kTyre);
             b.Cylinder(w.radius * 0.52f, 0.36f, 8, Axis::X, {x, w.radius, z}, palette::kHub);
         }
@@ -88,7 +97,7 @@ CarModel Car(const MeshBuilder& b, const char* name, float width, float height, 
 
 // --- Body styles ----------------------------------------------------------------------
 
-CarModel Sedan(const CarPaint& p, const char* name) {
+CarModel Sedan(const CarPaint& p, const char* name, CarDetail detail) {
     MeshBuilder b;
     const float w = 1.86f;
     Profile(b,
@@ -112,11 +121,11 @@ CarModel Sedan(const CarPaint& p, const char* name) {
                p.stripe);
     if (p.spoiler) Spoiler(b, w, -1.95f, 1.25f, p.body);
     AddLightsAndBumpers(b, w, 2.24f, -2.24f, 0.74f, 0.86f, 0.42f, p.accent);
-    AddWheels(b, {0.36f, w, {1.38f, -1.38f}});
+    AddWheels(b, {0.36f, w, {1.38f, -1.38f}}, detail);
     return Car(b, name, w, 1.6f, 4.5f, -1.38f);
 }
 
-CarModel Hatchback(const CarPaint& p, const char* name) {
+CarModel Hatchback(const CarPaint& p, const char* name, CarDetail detail) {
     MeshBuilder b;
     const float w = 1.8f;
     Profile(b,
@@ -135,11 +144,11 @@ CarModel Hatchback(const CarPaint& p, const char* name) {
     AddStripes(b, {{{1.8f, 0.9f}, {0.85f, 1.0f}}, {{0.18f, 1.57f}, {-1.6f, 1.57f}}}, p.stripe);
     if (p.spoiler) Spoiler(b, w, -1.75f, 1.62f, p.body);
     AddLightsAndBumpers(b, w, 1.98f, -1.98f, 0.72f, 0.84f, 0.42f, p.accent);
-    AddWheels(b, {0.35f, w, {1.22f, -1.25f}});
+    AddWheels(b, {0.35f, w, {1.22f, -1.25f}}, detail);
     return Car(b, name, w, 1.6f, 4.0f, -1.25f);
 }
 
-CarModel Sports(const CarPaint& p, const char* name) {
+CarModel Sports(const CarPaint& p, const char* name, CarDetail detail) {
     MeshBuilder b;
     const float w = 1.96f;
     Profile(b,
@@ -165,11 +174,11 @@ CarModel Sports(const CarPaint& p, const char* name) {
                p.stripe);
     if (p.spoiler) Spoiler(b, w, -2.0f, 1.16f, p.stripe.a > 0 ? p.stripe : p.accent);
     AddLightsAndBumpers(b, w, 2.3f, -2.3f, 0.52f, 0.76f, 0.36f, p.accent);
-    AddWheels(b, {0.37f, w, {1.45f, -1.42f}});
+    AddWheels(b, {0.37f, w, {1.45f, -1.42f}}, detail);
     return Car(b, name, w, 1.2f, 4.6f, -1.42f);
 }
 
-CarModel Suv(const CarPaint& p, const char* name) {
+CarModel Suv(const CarPaint& p, const char* name, CarDetail detail) {
     MeshBuilder b;
     const float w = 2.0f;
     Profile(b,
@@ -189,11 +198,11 @@ CarModel Suv(const CarPaint& p, const char* name) {
         b.Box({0.06f, 0.08f, 2.2f}, {side * (w * 0.5f - 0.2f), 2.0f, -0.8f}, palette::kChrome);
     AddStripes(b, {{{2.15f, 1.15f}, {1.1f, 1.25f}}}, p.stripe);
     AddLightsAndBumpers(b, w, 2.34f, -2.31f, 0.98f, 1.05f, 0.52f, p.accent);
-    AddWheels(b, {0.45f, w, {1.45f, -1.45f}});
+    AddWheels(b, {0.45f, w, {1.45f, -1.45f}}, detail);
     return Car(b, name, w, 2.0f, 4.7f, -1.45f);
 }
 
-CarModel Van(const CarPaint& p, const char* name) {
+CarModel Van(const CarPaint& p, const char* name, CarDetail detail) {
     MeshBuilder b;
     const float w = 2.0f;
     Profile(b,
@@ -215,11 +224,11 @@ CarModel Van(const CarPaint& p, const char* name) {
     Profile(b, {{2.45f, 0.98f}, {-2.47f, 0.98f}, {-2.47f, 1.12f}, {2.35f, 1.12f}}, w + 0.03f,
             p.accent);
     AddLightsAndBumpers(b, w, 2.46f, -2.47f, 0.9f, 1.4f, 0.48f, palette::kBumper);
-    AddWheels(b, {0.38f, w, {1.6f, -1.6f}});
+    AddWheels(b, {0.38f, w, {1.6f, -1.6f}}, detail);
     return Car(b, name, w, 2.2f, 5.0f, -1.6f);
 }
 
-CarModel Pickup(const CarPaint& p, const char* name) {
+CarModel Pickup(const CarPaint& p, const char* name, CarDetail detail) {
     MeshBuilder b;
     const float w = 2.0f;
     Profile(
@@ -236,11 +245,11 @@ CarModel Pickup(const CarPaint& p, const char* name) {
     b.Box({w - 0.26f, 0.02f, 1.95f}, {0, 1.21f, -1.45f}, palette::kBumper);
     AddStripes(b, {{{2.35f, 1.12f}, {1.3f, 1.2f}}}, p.stripe);
     AddLightsAndBumpers(b, w, 2.54f, -2.5f, 0.92f, 1.0f, 0.5f, p.accent);
-    AddWheels(b, {0.43f, w, {1.65f, -1.6f}});
+    AddWheels(b, {0.43f, w, {1.65f, -1.6f}}, detail);
     return Car(b, name, w, 1.9f, 5.1f, -1.6f);
 }
 
-CarModel Bus(const CarPaint& p, const char* name) {
+CarModel Bus(const CarPaint& p, const char* name, CarDetail detail) {
     MeshBuilder b;
     const float w = 2.5f;
     Profile(b,
@@ -261,11 +270,11 @@ CarModel Bus(const CarPaint& p, const char* name) {
     b.Box({0.03f, 2.0f, 1.0f}, {w * 0.5f + 0.01f, 1.48f, 3.8f}, palette::kGlassLight);
     b.Box({w - 0.4f, 0.7f, 0.04f}, {0, 2.3f, -5.02f}, palette::kGlass);
     AddLightsAndBumpers(b, w, 5.04f, -5.03f, 0.85f, 0.95f, 0.55f, palette::kBumper);
-    AddWheels(b, {0.52f, w, {3.4f, -3.2f}});
+    AddWheels(b, {0.52f, w, {3.4f, -3.2f}}, detail);
     return Car(b, name, w, 3.1f, 10.1f, -3.2f);
 }
 
-CarModel Truck(const CarPaint& p, const char* name) {
+CarModel Truck(const CarPaint& p, const char* name, CarDetail detail) {
     MeshBuilder b;
     const float w = 2.5f;
     b.Box({w - 0.5f, 0.35f, 8.8f}, {0, 0.62f, 0}, palette::kBumper);
@@ -279,32 +288,32 @@ CarModel Truck(const CarPaint& p, const char* name) {
         b.Box({0.03f, 0.5f, 6.5f}, {side * (w * 0.5f + 0.01f), 1.6f, -1.1f}, p.accent);
     b.Box({w - 0.1f, 0.12f, 6.6f}, {0, 3.86f, -1.1f}, shapes::Shade(p.body, 0.92f));
     AddLightsAndBumpers(b, w, 4.55f, -4.46f, 0.95f, 0.95f, 0.6f, palette::kBumper);
-    AddWheels(b, {0.5f, w, {3.6f, -2.6f, -3.7f}});
+    AddWheels(b, {0.5f, w, {3.6f, -2.6f, -3.7f}}, detail);
     return Car(b, name, w, 3.9f, 9.1f, -3.7f);
 }
 
 }  // namespace
 
-CarModel BuildCarModel(CarShape shape, const CarPaint& paint, const char* name) {
+CarModel BuildCarModel(CarShape shape, const CarPaint& paint, const char* name, CarDetail detail) {
     switch (shape) {
         case CarShape::Sedan:
-            return Sedan(paint, name);
+            return Sedan(paint, name, detail);
         case CarShape::Hatchback:
-            return Hatchback(paint, name);
+            return Hatchback(paint, name, detail);
         case CarShape::Van:
-            return Van(paint, name);
+            return Van(paint, name, detail);
         case CarShape::Pickup:
-            return Pickup(paint, name);
+            return Pickup(paint, name, detail);
         case CarShape::Bus:
-            return Bus(paint, name);
+            return Bus(paint, name, detail);
         case CarShape::Truck:
-            return Truck(paint, name);
+            return Truck(paint, name, detail);
         case CarShape::Sports:
-            return Sports(paint, name);
+            return Sports(paint, name, detail);
         case CarShape::Suv:
-            return Suv(paint, name);
+            return Suv(paint, name, detail);
     }
-    return Sedan(paint, name);
+    return Sedan(paint, name, detail);
 }
 
 const char* CarShapeName(CarShape shape) {

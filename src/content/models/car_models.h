@@ -31,8 +31,13 @@ struct CarModel {
     Vec3 size;
 };
 
+/// How much detail a car mesh carries. Far: the same car, its bounds unchanged, for cars
+/// seen from far away: wheels of fewer sides and hubs that are only their outer faces.
+enum class CarDetail : uint8_t { Near, Far };
+
 /// Builds the car of `shape` in `paint`; `name` names the mesh.
-CarModel BuildCarModel(CarShape shape, const CarPaint& paint, const char* name);
+CarModel BuildCarModel(CarShape shape, const CarPaint& paint, const char* name,
+                       CarDetail detail = CarDetail::Near);
 
 /// A readable name of the body style ("sedan", ...).
 const char* CarShapeName(CarShape shape);

@@ -196,6 +196,24 @@ MeshBuilder& MeshBuilder::Cylinder(float radius, float height, int segments, Axi
     return *this;
 }
 
+MeshBuilder& MeshBuilder::Disc(float radius, int segments, Axis axis, Vec3 center, float facing,
+                               Color color) {
+    segments = std::max(segments, 3);
+    Vec3 a = AxisVector(axis) * (facing >= 0 ? 1.0f : -1.0f);
+    Vec3 u = axis == Axis::X ? Vec3::Forward() : Vec3::Right();
+    Vec3 v = axis == Axis::Y ? Vec3::Forward() : Vec3::Up();
+    auto corner = [&](float t) { return center + (u * std::cos(t) + v * std::sin(t)) * radius; };
+    auto uv = [](float t) { return Vec2{0.5f + 0.5f * std::cos(t), 0.5f + 0.5f * std::sin(t)}; };
+    float step = 2.0f * kPi / static_cast<float>(segments);
+    for (int k = 0; k < segments; ++k) {
+        float t0 = step * (static_cast<float>(k) + 0.5f),
+              t1 = step * (static_cast<float>(k) + 1.5f);
+        // Emit winds each triangle to face `a`.
+        Triangle(center, corner(t0), corner(t1), a, color, {0.5f, 0.5f}, uv(t0), uv(t1));
+    }
+    return *this;
+}
+
 MeshBuilder& MeshBuilder::Extrusion(const std::vector<Vec2>& outline, float depth, Axis axis,
                                     Vec3 center, Color color) {
     if (outline.size() < 3) return *this;

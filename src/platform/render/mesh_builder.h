@@ -31,6 +31,11 @@ class MeshBuilder {
     /// sides (at least 3) and both caps.
     MeshBuilder& Cylinder(float radius, float height, int segments = 8, Axis axis = Axis::Y,
                           Vec3 center = {}, Color color = Color::White());
+    /// A flat disc of `radius` with `segments` sides (at least 3) across `axis` at `center`,
+    /// facing along the axis for `facing` >= 0, against it otherwise; its corners lie where a
+    /// cylinder's cap of as many segments has them.
+    MeshBuilder& Disc(float radius, int segments, Axis axis, Vec3 center, float facing,
+                      Color color = Color::White());
     /// A prism: the closed 2D `outline` (any winding, concave allowed, no self-crossing)
     /// extruded by `depth` along `axis`, centred on `center` along the axis. The outline's
     /// (u, v) is (x, y) for axis Z, (z, y) for axis X and (x, z) for axis Y. Outlines with
