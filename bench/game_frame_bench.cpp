@@ -18,11 +18,11 @@
 // and the peak resident memory, split at its highest point (with the frame and screen it came in)
 // into anonymous memory and mapped files (the rasteriser's code among them), and the heap
 // allocator's blocks in use against the free room it keeps between them.
-// LR_BENCH_FRAMES=<file> writes one line per measured frame (screen, whole frame, loop, the
-// loop thread's and all threads' CPU, the phases, draws and GPU uploads) for finding which
-// frames make a screen's slowest percent. LR_BENCH_PNG=<file> keeps the last frame;
-// LR_BENCH_SHOTS=<prefix> keeps a frame of each screen, 1.5 s after it appears, as
-// <prefix>-<frame>.png.
+// LR_BENCH_NO_UI=1 draws the 3D scene without the UI over it. LR_BENCH_FRAMES=<file> writes one
+// line per measured frame (screen, whole frame, loop, the loop thread's and all threads' CPU, the
+// phases, draws and GPU uploads) for finding which frames make a screen's slowest percent.
+// LR_BENCH_PNG=<file> keeps the last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
+// screen, 1.5 s after it appears, as <prefix>-<frame>.png.
 
 #include <algorithm>
 #include <chrono>
@@ -155,7 +155,9 @@ int main(int argc, char** argv) {
     engine->AddSystem(ui);
     OverlayMark sceneDrawn;
     render.AddOverlay(sceneDrawn);
-    ui.UseRenderSystem(render);
+    // LR_BENCH_NO_UI=1 lays the UI out but draws none of it: the 3D scene's own figures.
+    const bool drawUi = !std::getenv("LR_BENCH_NO_UI");
+    if (drawUi) ui.UseRenderSystem(render);
     engine->AddSystem(render);
     engine->AddSystem(capture);
     GameContent content;
@@ -373,7 +375,7 @@ int main(int argc, char** argv) {
 
     PreferenceStore::Instance().Save();
     engine.reset();
-    ui.DetachRenderSystem();
+    if (drawUi) ui.DetachRenderSystem();
     audio.reset();
     window.reset();
     std::filesystem::remove_all(dir);
