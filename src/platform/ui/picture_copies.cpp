@@ -9,11 +9,15 @@ namespace lr {
 
 TextureRef PictureCopies::Get(const TextureRef& source, int width, int height) {
     if (!source || !source->HasPixels() || width <= 0 || height <= 0) return nullptr;
-    std::erase_if(entries_, [](const Entry& e) { return e.source.expired() || e.copy.expired(); });
-    for (const Entry& e : entries_)
-        if (e.width == width && e.height == height && e.version == source->Version() &&
-            e.source.lock() == source)
-            if (TextureRef copy = e.copy.lock()) return copy;
+    ++calls_;
+    std::erase_if(entries_, [&](const Entry& e) {
+        return e.source.expired() || (e.source.lock() == source && e.version != source->Version());
+    });
+    for (Entry& e : entries_)
+        if (e.width == width && e.height == height && e.source.lock() == source) {
+            e.used = calls_;
+            return e.copy;
+        }
 
     std::weak_ptr<Texture> weakSource = source;
     auto copy = std::make_shared<Texture>(source->Pixels().Resized(width, height), [=] {
@@ -24,9 +28,33 @@ TextureRef PictureCopies::Get(const TextureRef& source, int width, int height) {
     copy->mipmaps = false;
     copy->filter = TextureFilter::Linear;
     copy->wrap = TextureWrap::Clamp;
-    entries_.push_back({source, source->Version(), copy, width, height});
+    entries_.push_back({source, source->Version(), copy, width, height, calls_});
     ++made_;
+    if (std::find(copiedFrom_.begin(), copiedFrom_.end(), source) == copiedFrom_.end())
+        copiedFrom_.push_back(source);
+    DropOldSizes(source);
     return copy;
+}
+
+void PictureCopies::DropOldSizes(const TextureRef& source) {
+    // The least recently handed out first, of those no element draws any more.
+    for (;;) {
+        int kept = 0;
+        Entry* oldest = nullptr;
+        for (Entry& e : entries_) {
+            if (e.source.lock() != source) continue;
+            ++kept;
+            if (e.copy.use_count() == 1 && (!oldest || e.used < oldest->used)) oldest = &e;
+        }
+        if (kept <= kSizesPerPicture || !oldest) return;
+        entries_.erase(entries_.begin() + (oldest - entries_.data()));
+    }
+}
+
+void PictureCopies::FrameDrawn() {
+    for (const TextureRef& source : copiedFrom_) source->ReleasePixels();
+    copiedFrom_.clear();
+    std::erase_if(entries_, [](const Entry& e) { return e.source.expired(); });
 }
 
 TextureRef PictureSizing::Choose(const TextureRef& source, Vec2 pixels,

@@ -14,27 +14,39 @@ namespace lr {
 
 struct UiPaintContext;
 
-/// The live copies of the UI's pictures, shared by every element that draws the same picture
-/// at the same size. Owned by the UiSystem; frame-loop thread only.
+/// The copies of the UI's pictures, shared by every element that draws the same picture at the
+/// same size. The latest sizes of each picture are kept while the picture lives, so the
+/// screens of a reloaded scene find theirs (the game reloads its scene at every restart).
+/// Owned by the UiSystem; frame-loop thread only.
 class PictureCopies {
   public:
     /// A copy of `source` (valid pixels) at `width` x `height` pixels: an area-filtered image,
-    /// linear, no mip levels, clamped. The copy alive for that size is shared; otherwise one
-    /// is made now from the source's pixels. Its own CPU pixels go once it is on the GPU (it
-    /// can make them again from the source). None when `source` has no pixels.
+    /// linear, no mip levels, clamped. The copy kept for that size is shared; otherwise one is
+    /// made now from the source's pixels. Its own CPU pixels go once it is on the GPU (it can
+    /// make them again from the source). None when `source` has no pixels.
     TextureRef Get(const TextureRef& source, int width, int height);
+    /// After a frame's draw: lets painted sources copied since the last call release their
+    /// CPU pixels (they paint them again if ever asked; those drawn as they are were uploaded
+    /// by then), and drops the copies of pictures that are gone.
+    void FrameDrawn();
     /// Copies made so far (for tests and figures).
     uint64_t Made() const { return made_; }
+    /// Sizes of one picture kept beyond those in use.
+    static constexpr int kSizesPerPicture = 2;
 
   private:
     struct Entry {
         std::weak_ptr<Texture> source;
         uint64_t version = 0;
-        std::weak_ptr<Texture> copy;
+        TextureRef copy;
         int width = 0, height = 0;
+        uint64_t used = 0;  // when it was last handed out, in calls to Get
     };
+    void DropOldSizes(const TextureRef& source);
+
     std::vector<Entry> entries_;
-    uint64_t made_ = 0;
+    std::vector<TextureRef> copiedFrom_;
+    uint64_t made_ = 0, calls_ = 0;
 };
 
 /// An element's choice of what to draw for its picture, kept from frame to frame: the source

@@ -381,6 +381,7 @@ void UiSystem::DrawOverlay(Engine& engine, int width, int height) {
     if (!gl_) return;
     if (!toUpload_.empty()) gl_->Preload(toUpload_, prepareBudgetMs);
     drawCalls_ = gl_->Draw(mesh_, text_.Atlas(), width, height);
+    copies_.FrameDrawn();
     if (render_ && render_->Renderer()) render_->Renderer()->CountDrawCalls(drawCalls_);
 }
 

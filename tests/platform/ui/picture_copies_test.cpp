@@ -166,6 +166,26 @@ TEST_F(PictureCopiesTest, APreparedPanelHasItsCopiesBeforeItShows) {
     EXPECT_EQ(ui.Copies().Made(), 1u) << "the frame it shows in draws the copy made";
 }
 
+TEST_F(PictureCopiesTest, CopiesOutliveTheScreensThatDrewThem) {
+    SceneObject& canvas = MakeCanvas();
+    TextureRef icon = Icon();
+    SceneObject* screen = &AddImage(canvas, "Icon", {64, 64}, icon).Object();
+    std::weak_ptr<Texture> first = DrawnPicture();
+    // The screen goes and is built again, as a reloaded scene builds it.
+    GetScene().DestroyImmediate(*screen);
+    screen = &AddImage(canvas, "Icon", {64, 64}, icon).Object();
+    EXPECT_EQ(DrawnPicture(), first.lock());
+    EXPECT_EQ(ui.Copies().Made(), 1u);
+    // Of the sizes no one draws any more, only the latest few stay.
+    UiRect& rect = *screen->GetComponent<UiRect>();
+    for (int size = 60; size > 30; size -= 6) {
+        rect.sizeDelta = {float(size), float(size)};
+        for (int64_t i = 0; i <= PictureSizing::kSettleFrames; ++i) DrawnPicture();
+    }
+    EXPECT_EQ(ui.Copies().Made(), 6u);
+    EXPECT_TRUE(first.expired()) << "an old size is dropped once others are kept";
+}
+
 TEST_F(PictureCopiesTest, ANewPictureOrNewPixelsGetANewCopy) {
     SceneObject& canvas = MakeCanvas();
     TextureRef icon = Icon();

@@ -425,6 +425,37 @@ TEST_F(UiRenderTest, PaintedPictureDrawsFromTheGpuAfterItsPixelsAreReleased) {
     EXPECT_FALSE(painted->PixelsReleased());
 }
 
+// A painted picture drawn shrunk is drawn from its copy, and lets its own CPU pixels go once
+// the copy is made, without being painted again while it is drawn; the copy goes with it.
+TEST_F(UiRenderTest, ShrunkPaintedPictureDrawsItsCopyAndLetsItsPixelsGo) {
+    int paints = 0;
+    TextureRef painted = Texture::Painted(64, 64, [&paints] {
+        ++paints;
+        return Image::Filled(64, 64, 200, 40, 0, 255);
+    });
+    SceneObject& icon = MakeRect(*canvas, "Icon", {0.5f, 0.5f}, {0, 0}, {40, 40});  // 20 pixels
+    icon.AddComponent<UiImage>().sprite = painted;
+    Vec2 at = icon.GetComponent<UiRect>()->ScreenRect().Center();
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        Image shot = RenderFrame();
+        ASSERT_TRUE(shot.IsValid());
+        ExpectColor(PixelAt(shot, at), {200 / 255.0f, 40 / 255.0f, 0});
+        EXPECT_TRUE(painted->PixelsReleased());
+    }
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(ui.Copies().Made(), 1u);
+
+    // The picture gone (a crash photo after its run), its copy goes with it.
+    std::weak_ptr<Texture> kept = ui.Mesh().Batches().back().texture;
+    ASSERT_EQ(kept.lock()->Width(), 20);
+    GetScene().DestroyImmediate(icon);  // its memory goes at the end of the frame
+    painted.reset();
+    RenderFrame();
+    RenderFrame();
+    EXPECT_TRUE(kept.expired());
+}
+
 // Builds a small screen of every widget and writes it as a PNG for a person to look at.
 TEST_F(UiRenderTest, DemoScreen) {
     if (!ui.Text().HasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
