@@ -26,6 +26,10 @@ constexpr Vec2 kRing{0, -140};
 constexpr Vec2 kWideTitle{0, 400};
 constexpr Vec2 kWideRing{470, -60};
 constexpr float kWideScale = 1.25f;
+// Per canvas unit of height a tall phone has above 9:16: how far the title rises and the
+// offer sinks.
+constexpr float kTallRise = 0.45f;
+constexpr float kTallSink = 0.25f;
 // How bright the road stays behind the offer.
 constexpr float kBrightness = 0.42f;
 
@@ -85,6 +89,12 @@ void BuildReviveScreen(ScreenWidgets& kit, SceneObject& canvas, UIManager& ui) {
     wide.Add(*hint.Object().GetComponent<UiRect>(), {kWideRing.x, kWideRing.y - 215 * kWideScale},
              1.2f);
     wide.Add(*skip.root.GetComponent<UiRect>(), {-kWideRing.x, kWideRing.y}, kWideScale);
+    // On a phone taller than 9:16 the camera frames the road from further back and the wreck
+    // lands higher, just under the title: the title rises and the offer sinks, so it burns in
+    // the clear between them.
+    wide.AddTall(*title.Object().GetComponent<UiRect>(), {0, kTallRise});
+    for (SceneObject* o : {&ring, &revive.root, &hint.Object(), &skip.root})
+        wide.AddTall(*o->GetComponent<UiRect>(), {0, -kTallSink});
     panel.SetActive(false);
 }
 
