@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ads/house/house_ad_network.h"
 #include "core/game_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "player/player_controller.h"
@@ -73,6 +75,33 @@ TEST_F(WindowShapes, TheGameOverScreenFillsATallPhone) {
     }
 }
 
+// While the revive offer shows, the burning wreck stays in sight between the title and the
+// countdown ring. On a tall phone the camera stands further back and a wreck thrown forward
+// lands higher, at the title's foot before: the band between them takes a quarter of the height.
+TEST_F(WindowShapes, TheWreckBurnsInTheClearBetweenTheReviveTitleAndItsRing) {
+    struct Case {
+        Vec2 size;
+        float band;  // the share of the height clear between the title and the ring
+    };
+    for (const Case& c :
+         {Case{{720, 1280}, 0.16f}, Case{{1080, 2400}, 0.25f}, Case{{1080, 2520}, 0.25f}}) {
+        SCOPED_TRACE(Named(c.size));
+        StartInWindow(c.size);
+        Crash();
+        Camera* camera = Camera::Main(scene());
+        ASSERT_NE(camera, nullptr);
+        Vec2 wreck = camera->WorldToScreenPoint(PlayerController::Instance->Object().Position());
+        SceneObject* revive = scene().Find("ReviveUI");
+        ASSERT_NE(revive, nullptr);
+        Rect title = revive->FindChild("Title")->GetComponent<UiRect>()->ScreenRect();
+        Rect ring = Box("Countdown");
+        // Screen pixels run down from the top edge.
+        EXPECT_GT(ring.min.y - title.max.y, c.band * c.size.y);
+        EXPECT_GT(wreck.y, title.max.y);
+        EXPECT_LT(wreck.y, ring.min.y);
+    }
+}
+
 // In a wide window the clip's highway runs across the screen with the car heading along it,
 // instead of a portrait strip in the middle of the window; upright it runs up the screen. The
 // bars over and under it and the reward line leave the car in sight, and once the clip has
@@ -115,6 +144,43 @@ TEST_F(WindowShapes, TheRewardedClipRunsAlongTheWindowsLongerSide) {
         if (wide) {
             EXPECT_TRUE(Apart(earned, car)) << "the reward line stands beside the car";
         }
+    }
+}
+
+// The interstitial card takes the window's shape: in a wide window a wide card with its
+// picture beside the words, instead of the upright card shrunk to the window's height; in each
+// shape its parts stay inside the card and apart.
+TEST_F(WindowShapes, TheInterstitialCardTakesTheWindowsShape) {
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1280, 720}, Vec2{1080, 2400}, Vec2{2400, 1080}}) {
+        SCOPED_TRACE(Named(size));
+        StartInWindow(size);
+        HouseAdNetwork& network = *HouseAdNetwork::Instance;
+        ASSERT_TRUE(network.ShowInterstitial([] {}));
+        Seconds(HouseAdNetwork::kCloseDelaySeconds + 0.1f);
+        SceneObject* card = network.interstitialPanel->FindChild("Card");
+        ASSERT_NE(card, nullptr);
+        Rect box = card->GetComponent<UiRect>()->ScreenRect();
+        EXPECT_EQ(box.Width() > box.Height(), size.x > size.y);
+        EXPECT_GT(box.Height(), 0.5f * size.y);
+        EXPECT_GE(box.min.x, 0);
+        EXPECT_LE(box.max.x, size.x);
+        EXPECT_GE(box.min.y, 0);
+        EXPECT_LE(box.max.y, size.y);
+        std::vector<Rect> parts;
+        for (const SceneObject* part : card->Children()) {
+            if (!part->ActiveInHierarchy()) continue;
+            Rect r = part->GetComponent<UiRect>()->ScreenRect();
+            EXPECT_GE(r.min.x, box.min.x - 0.5f) << part->Name();
+            EXPECT_LE(r.max.x, box.max.x + 0.5f) << part->Name();
+            EXPECT_GE(r.min.y, box.min.y - 0.5f) << part->Name();
+            EXPECT_LE(r.max.y, box.max.y + 0.5f) << part->Name();
+        }
+        Rect picture = network.cardPicture->Object().GetComponent<UiRect>()->ScreenRect();
+        for (const char* part : {"Title", "Line", "CallToAction", "Brand"})
+            EXPECT_TRUE(Apart(picture, card->FindChild(part)->GetComponent<UiRect>()->ScreenRect()))
+                << part;
+        EXPECT_TRUE(Apart(card->FindChild("Line")->GetComponent<UiRect>()->ScreenRect(),
+                          card->FindChild("CallToAction")->GetComponent<UiRect>()->ScreenRect()));
     }
 }
 

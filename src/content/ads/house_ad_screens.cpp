@@ -148,10 +148,10 @@ void Builder::Interstitial() {
 
     UiImage& card = kit_.Box(panel, "Card", kCentre, {0, 10}, {640, 880}, kAdNavy, 40);
     SceneObject& c = card.Object();
-    kit_.Box(c, "Glow", kTop, {0, -8}, {600, 8}, kYellow.WithAlpha(0.8f), 4);
+    UiImage& glow = kit_.Box(c, "Glow", kTop, {0, -8}, {600, 8}, kYellow.WithAlpha(0.8f), 4);
     UiImage& picture = kit_.Box(c, "Picture", kTop, {0, -40 - 190}, {592, 370}, Color::White(), 26);
     network_.cardPicture = &picture;
-    AdTag(c, kTopLeft, {24 + 30, -24 - 20}, "AD", 60);
+    SceneObject& tag = AdTag(c, kTopLeft, {24 + 30, -24 - 20}, "AD", 60);
 
     network_.cardTitle = &kit_.Label(c, "Title", kTop, {0, -470}, {580, 96}, "",
                                      {.size = 72, .color = kYellow, .outline = 5});
@@ -164,8 +164,27 @@ void Builder::Interstitial() {
     UiImage& cta = kit_.Box(c, "CallToAction", kBottom, {0, 70 + 50}, {440, 110}, kGreen, 55);
     kit_.Label(cta.Object(), "Label", kCentre, {0, 2}, {400, 80}, "DRIVE IT NOW",
                {.size = 48, .outline = 3});
-    kit_.Label(c, "Brand", kBottom, {0, 36}, {560, 40}, "Lanerush house ad",
-               {.size = 24, .color = Color::White().WithAlpha(0.6f), .outline = 0});
+    UiText& brand = kit_.Label(c, "Brand", kBottom, {0, 36}, {560, 40}, "Lanerush house ad",
+                               {.size = 24, .color = Color::White().WithAlpha(0.6f), .outline = 0});
+
+    // A wide window shows the portrait canvas at its height: there the card turns wide, the
+    // picture larger on its left and the words and the call to action in a column on its right.
+    LandscapeLayout& wide = panel.AddComponent<LandscapeLayout>();
+    auto rectOf = [](SceneObject& o) -> UiRect& { return *o.GetComponent<UiRect>(); };
+    constexpr Vec2 kWideCard{1500, 760};
+    constexpr float kWidePicture = 1.25f;
+    // The picture's middle and the words' column, from the card's middle.
+    constexpr float kPictureX = -kWideCard.x / 2 + 40 + 592 * kWidePicture / 2;
+    constexpr float kColumnX = kPictureX + 592 * kWidePicture / 2 + 40 + 320;
+    wide.AddSized(rectOf(c), {0, 10}, kWideCard);
+    wide.AddSized(rectOf(glow.Object()), {0, -8}, {kWideCard.x - 80, 8});
+    wide.Add(rectOf(picture.Object()), {kPictureX, -kWideCard.y / 2}, kWidePicture);
+    // The tag hangs from the card's top left corner, over the picture's.
+    wide.Add(rectOf(tag), {40 + 44, -kWideCard.y / 2 + 370 * kWidePicture / 2 - 30});
+    wide.Add(rectOf(network_.cardTitle->Object()), {kColumnX, -200});
+    wide.Add(rectOf(line.Object()), {kColumnX, -340});
+    wide.Add(rectOf(cta.Object()), {kColumnX, 150});
+    wide.Add(rectOf(brand.Object()), {kColumnX, 50});
 
     // Top right of the card: the seconds until it may be closed, then the close button.
     UiImage& wait = kit_.Box(c, "CloseWait", kTopRight, {-44, -44}, {64, 64},
