@@ -31,12 +31,13 @@ constexpr float kGameOverBrightness = 0.62f;
 constexpr float kFadeFrom = 0.3f;
 constexpr float kFadeSeconds = 0.25f;
 // Per canvas unit of height a tall phone has above 9:16: how far the scores rise, the buttons
-// under the crash picture sink, and how much of its size the picture grows (1.33 times on a
-// 1080x2400 phone, 320 units taller).
-constexpr float kTallRise = 0.45f;
-constexpr float kTallSink = 0.42f;
+// under the crash picture sink, and how much of its size the picture grows (1.15 times on a
+// 1080x2400 phone, 320 units taller; the picture is the panel's costliest fill, and 1.33 times
+// took a quarter more of the UI's time there on the software rasteriser).
+constexpr float kTallRise = 0.4f;
+constexpr float kTallSink = 0.4f;
 constexpr float kTallPlayRise = 0.3f;
-constexpr float kTallPictureGrowth = 0.33f / 320;
+constexpr float kTallPictureGrowth = 0.15f / 320;
 
 void FadeInOnShow(SceneObject* panel) {
     if (!panel) return;
