@@ -58,7 +58,8 @@ void RenderQueue::Build(const std::vector<Renderer*>& renderers, const Frustum& 
         if (holder->FarMesh() && holder->FarMesh()->TriangleCount() > 0 &&
             nearest > holder->FarDistance())
             mesh = holder->FarMesh().get();
-        items_.push_back({r, mesh, material, depth, bounds.extents.x * bounds.extents.z,
+        items_.push_back({r, mesh, holder->SharedMesh().get(), material, depth,
+                          bounds.extents.x * bounds.extents.z,
                           Mirrors(r->Object().LocalToWorld())});
         if (r->castShadow) {
             Vec3 lo = bounds.Min();
@@ -67,6 +68,8 @@ void RenderQueue::Build(const std::vector<Renderer*>& renderers, const Frustum& 
                  {bounds.extents.x * 1.3f + 0.35f, bounds.extents.z * 1.15f + 0.35f}});
         }
     }
+
+    KeepSmallFarSavingsInTheirNearBatch();
 
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         auto ka = BatchKey(a), kb = BatchKey(b);
@@ -117,6 +120,22 @@ void RenderQueue::Build(const std::vector<Renderer*>& renderers, const Frustum& 
     });
     std::stable_sort(blended_.begin(), blended_.end(),
                      [](const DrawBatch& a, const DrawBatch& b) { return a.depth > b.depth; });
+}
+
+void RenderQueue::KeepSmallFarSavingsInTheirNearBatch() {
+    for (Item& far : items_) {
+        if (far.mesh == far.nearMesh) continue;
+        size_t nearTriangles = far.nearMesh->TriangleCount(),
+               farTriangles = far.mesh->TriangleCount();
+        if (nearTriangles >= farTriangles + kTrianglesWorthADraw) continue;
+        Item asNear = far;
+        asNear.mesh = far.nearMesh;
+        for (const Item& other : items_) {
+            if (other.mesh != far.nearMesh || BatchKey(other) != BatchKey(asNear)) continue;
+            far.mesh = far.nearMesh;
+            break;
+        }
+    }
 }
 
 }  // namespace lr

@@ -67,15 +67,22 @@ class RenderQueue {
     /// Renderers left out by frustum culling this frame.
     int CulledCount() const { return culled_; }
 
+    /// A far mesh that saves fewer triangles than this goes back to the near mesh wherever
+    /// another instance is drawn near in the same batch: it would be a draw of its own, and
+    /// on the software rasteriser a draw costs about what this many triangles do.
+    static constexpr size_t kTrianglesWorthADraw = 300;
+
   private:
     struct Item {
         const Renderer* renderer;
         const Mesh* mesh;
+        const Mesh* nearMesh;  ///< the holder's mesh, where `mesh` is its far one
         const Material* material;
         float depth;
         float footprint;
         bool mirrored;
     };
+    void KeepSmallFarSavingsInTheirNearBatch();
     std::vector<Item> items_;
     std::vector<DrawBatch> opaque_, blended_;
     std::vector<InstanceData> instances_;

@@ -171,5 +171,44 @@ TEST_F(RenderQueueTest, FarMeshOnlyWhereTheWholeObjectLiesPastItsDistance) {
     }
 }
 
+// Instances of one mesh split between near and far would draw twice; where the far mesh saves
+// little, the far ones join the near batch, and where it saves much they keep it.
+TEST_F(RenderQueueTest, FarMeshesSavingLessThanADrawJoinTheirNearInstances) {
+    const size_t worth = RenderQueue::kTrianglesWorthADraw;
+    MeshRef slightlyCheaper = MakeBox({1, 1, 1});
+    MeshBuilder detailed;
+    for (size_t i = 0; i < worth / 12; ++i) detailed.Box({1, 1, 1});
+    MeshRef near = detailed.Build("near");
+    ASSERT_LT(near->TriangleCount(), slightlyCheaper->TriangleCount() + worth);
+    for (size_t i = 0; i < worth / 12; ++i) detailed.Box({1, 1, 1});
+    MeshRef nearMuchDearer = detailed.Build("dearer");
+    struct Case {
+        const char* name;
+        MeshRef near;
+        std::vector<float> depths;
+        size_t batches, farInstances;
+    } cases[] = {
+        {"small saving, mixed", near, {20, 60, 70}, 1, 0},
+        {"small saving, all far", near, {60, 70}, 1, 2},
+        {"large saving, mixed", nearMuchDearer, {20, 60, 70}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SceneObject*> made;
+        for (float z : c.depths) {
+            SceneObject& o = Add({0, 0, z}, c.near, plain).Object();
+            o.GetComponent<MeshHolder>()->SetFarMesh(slightlyCheaper, 50);
+            made.push_back(&o);
+        }
+        Build();
+        EXPECT_EQ(queue.Opaque().size(), c.batches);
+        size_t far = 0;
+        for (const DrawBatch& b : queue.Opaque())
+            if (b.mesh == slightlyCheaper.get()) far += b.instanceCount;
+        EXPECT_EQ(far, c.farInstances);
+        for (SceneObject* o : made) engine.GetScene().DestroyImmediate(*o);
+    }
+}
+
 }  // namespace
 }  // namespace lr
