@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,6 +49,7 @@
 #include "platform/render/screen_capture.h"
 #include "platform/render/window.h"
 #include "platform/storage/preference_store.h"
+#include "platform/system/clock.h"
 #include "platform/system/heap.h"
 #include "platform/ui/ui_system.h"
 #include "player/player_controller.h"
@@ -55,14 +57,20 @@
 #include "support/offscreen_run.h"
 #include "support/process_cpu.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
+
 using namespace lr;
 using lr::bench::ProcessCpuMs;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point from, Clock::time_point to) {
+double Ms(SteadyClock::time_point from, SteadyClock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
@@ -96,8 +104,8 @@ const char* const kScreenNames[] = {"home", "play", "revive", "game over"};
 /// and the UI is drawn over it, to tell the two apart in a slow frame.
 class OverlayMark final : public OverlayDrawer {
   public:
-    void DrawOverlay(Engine&, int, int) override { at = Clock::now(); }
-    Clock::time_point at;
+    void DrawOverlay(Engine&, int, int) override { at = SteadyClock::now(); }
+    SteadyClock::time_point at;
 };
 
 /// Where one frame loop's time went, in milliseconds.
@@ -122,7 +130,7 @@ void PrintSplit(const LoopSplit& s) {
 
 int main(int argc, char** argv) {
     KeepLargeBlocksOutOfTheHeap();  // as the game's own start does
-    auto startedAt = Clock::now();
+    auto startedAt = SteadyClock::now();
     int warmup = argc > 1 ? std::max(0, std::atoi(argv[1])) : 60;
     int frames = argc > 2 ? std::max(10, std::atoi(argv[2])) : 2400;
     WindowOptions options;
@@ -138,12 +146,20 @@ int main(int argc, char** argv) {
     options.vsync = false;
     options.highDpi = false;
     bench::UseOffscreenDefaults();
+    // LR_BENCH_SEED=<n>: the game's random seeds come from a clock at tick n that moves 16 ms a
+    // frame, so every run meets the same traffic (for instruction counts of two builds).
+    std::unique_ptr<FakeClock> seededClock;
+    if (const char* seed = std::getenv("LR_BENCH_SEED")) {
+        seededClock = std::make_unique<FakeClock>(static_cast<int64_t>(std::time(nullptr)));
+        seededClock->SetTickMilliseconds(std::atoll(seed));
+        lr::Clock::Override(seededClock.get());
+    }
     auto dir = bench::UsePrivateDirectories("lanerush-game-frame-bench");
 
     // Built and torn down in the order the game uses: window, engine, systems, scene.
     std::unique_ptr<Window> window = Window::Create(options);
     if (!window) return 1;
-    auto windowMade = Clock::now();
+    auto windowMade = SteadyClock::now();
     auto audio = std::make_unique<SdlMixerDevice>();
     auto engine = std::make_unique<Engine>();
     engine->SetScreenSize(window->DrawableSize());
@@ -168,9 +184,9 @@ int main(int argc, char** argv) {
     pauses.revive = 3.0;
     pauses.gameOver = 4.0;
     Autopilot autopilot(*engine, pauses);
-    auto loadStarts = Clock::now();
+    auto loadStarts = SteadyClock::now();
     if (!engine->LoadSceneNow("Gameplay")) return 1;
-    auto loaded = Clock::now();
+    auto loaded = SteadyClock::now();
     LoopSplit firstSplit;
     double firstLoopMs = 0, firstSwapMs = 0;
 
@@ -196,6 +212,7 @@ int main(int argc, char** argv) {
     bool shotTaken = false;
     const char* shots = std::getenv("LR_BENCH_SHOTS");
     bench::PeakMemorySplit memory;
+    int dumpedScreen = -1;
     FILE* frameLog = nullptr;
     if (const char* path = std::getenv("LR_BENCH_FRAMES")) {
         frameLog = std::fopen(path, "w");
@@ -220,16 +237,23 @@ int main(int argc, char** argv) {
             // A hit no car survives: the run ends here, the screens after it are measured.
             PlayerController::Instance->TakeDamage(1e9f);
         }
+        if (seededClock) seededClock->Advance(16);
+        // Under callgrind each screen's frames are a dump of their own, named after it.
+        if (f == 1) CALLGRIND_DUMP_STATS_AT("load and first frame");
+        if (f > 0 && static_cast<int>(state) != dumpedScreen) {
+            if (dumpedScreen >= 0) CALLGRIND_DUMP_STATS_AT(kScreenNames[dumpedScreen]);
+            dumpedScreen = static_cast<int>(state);
+        }
         autopilot.BeforeFrame(engine->GetInput());
         ShareManager* share = ShareService();
         bool captureSettled = share && share->ScreenshotSettled();
         double cpuBefore = ProcessCpuMs(), threadCpuBefore = bench::ThreadCpuMs();
-        auto start = Clock::now();
+        auto start = SteadyClock::now();
         engine->Frame(dt, dt);
-        auto looped = Clock::now();
+        auto looped = SteadyClock::now();
         double loopCpu = bench::ThreadCpuMs() - threadCpuBefore;
         window->SwapBuffers();
-        auto end = Clock::now();
+        auto end = SteadyClock::now();
         LoopSplit split;
         split.phases = engine->LastFramePhaseMs();
         split.cpu = loopCpu;
@@ -370,6 +394,7 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
 
+    if (dumpedScreen >= 0) CALLGRIND_DUMP_STATS_AT(kScreenNames[dumpedScreen]);
     if (const char* path = std::getenv("LR_BENCH_PNG")) SaveFrame(*engine, path);
     if (frameLog) std::fclose(frameLog);
 
@@ -379,5 +404,6 @@ int main(int argc, char** argv) {
     audio.reset();
     window.reset();
     std::filesystem::remove_all(dir);
+    lr::Clock::Override(nullptr);
     return 0;
 }
