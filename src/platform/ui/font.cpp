@@ -1,7 +1,9 @@
 #include "platform/ui/font.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <unordered_map>
 
 // The implementation is compiled here only, with internal linkage, so no other library that
 // bundles stb_truetype can clash with it.
@@ -14,6 +16,9 @@ namespace lr {
 struct Font::Impl {
     std::vector<unsigned char> bytes;
     stbtt_fontinfo info{};
+    // Kerning of the glyph pairs met so far, in font units: the font's own lookup searches its
+    // tables for every pair of every label laid out, each frame.
+    std::unordered_map<uint64_t, int> kerning;
 };
 
 Font::Font() : impl_(std::make_unique<Impl>()) {}
@@ -61,7 +66,10 @@ float Font::Advance(int glyph, float pixelSize) const {
 }
 
 float Font::Kerning(int left, int right, float pixelSize) const {
-    int k = stbtt_GetGlyphKernAdvance(&impl_->info, left, right);
+    const uint64_t pair = (uint64_t(uint32_t(left)) << 32) | uint32_t(right);
+    auto [it, added] = impl_->kerning.try_emplace(pair, 0);
+    if (added) it->second = stbtt_GetGlyphKernAdvance(&impl_->info, left, right);
+    const int k = it->second;
     return k ? k * stbtt_ScaleForMappingEmToPixels(&impl_->info, pixelSize) : 0.0f;
 }
 

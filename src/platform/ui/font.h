@@ -47,7 +47,8 @@ class Font {
     int GlyphIndex(char32_t codepoint) const;
     /// Horizontal pen advance of `glyph`, in pixels.
     float Advance(int glyph, float pixelSize) const;
-    /// Kerning adjustment between two glyphs, in pixels (usually negative or zero).
+    /// Kerning adjustment between two glyphs, in pixels (usually negative or zero). Remembers
+    /// each pair it was asked for: call it from one thread at a time (the UI's).
     float Kerning(int left, int right, float pixelSize) const;
     /// Rasterises `glyph` at `pixelSize` (anti-aliased) into `out`. Blank glyphs (space) give
     /// an empty bitmap.
