@@ -82,7 +82,7 @@ UiKeyframe GroupKey(float time, Vec2 position, float alpha, Ease ease) {
 class Builder {
   public:
     Builder(Scene& scene, SceneObject& canvas, UIManager& ui)
-        : scene_(scene), canvas_(canvas), ui_(ui), hud_(*ui.hud), menu_(*ui.menu), kit_(scene) {}
+        : canvas_(canvas), ui_(ui), hud_(*ui.hud), menu_(*ui.menu), kit_(scene) {}
 
     void Hud();
     void Menu();
@@ -111,7 +111,6 @@ class Builder {
                      const char* caption, Handle<SceneObject>& onFace,
                      Handle<SceneObject>& offFace);
 
-    Scene& scene_;
     SceneObject& canvas_;
     UIManager& ui_;
     HudController& hud_;
