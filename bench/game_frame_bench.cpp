@@ -23,6 +23,10 @@
 // phases, draws and GPU uploads) for finding which frames make a screen's slowest percent.
 // LR_BENCH_PNG=<file> keeps the last frame; LR_BENCH_SHOTS=<prefix> keeps a frame of each
 // screen, 1.5 s after it appears, as <prefix>-<frame>.png.
+// A frame whose picture would be the one on screen is not drawn nor swapped, as in the game;
+// every frame is still timed (a reused frame costs its logic, layout and the signature), and
+// each screen also lists how many frames it drew and reused and the times of the drawn ones
+// alone. LR_BENCH_DRAW_ALL=1 draws every frame (the figures of a build without reuse).
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +46,7 @@
 #include "platform/audio/sdl_mixer_device.h"
 #include "platform/image/png.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/frame_signature.h"
 #include "platform/render/gl_device.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/overlay_drawer.h"
@@ -101,10 +106,12 @@ void SaveFrame(Engine& engine, const std::string& path) {
 const char* const kScreenNames[] = {"home", "play", "revive", "game over"};
 
 /// The first overlay: marks the moment the 3D scene (and the crash capture's read-back) is done
-/// and the UI is drawn over it, to tell the two apart in a slow frame.
+/// and the UI is built over it, to tell the two apart in a slow frame. It draws nothing, so it
+/// adds nothing to the frame's signature.
 class OverlayMark final : public OverlayDrawer {
   public:
-    void DrawOverlay(Engine&, int, int) override { at = SteadyClock::now(); }
+    void BuildOverlay(Engine&, int, int, FrameSignature&) override { at = SteadyClock::now(); }
+    void DrawOverlay(Engine&, int, int) override {}
     SteadyClock::time_point at;
 };
 
@@ -166,6 +173,7 @@ int main(int argc, char** argv) {
     PhysicsSystem physics;
     UiSystem ui;
     RenderSystem render;
+    if (std::getenv("LR_BENCH_DRAW_ALL")) render.longestReuseSeconds = 0;
     ScreenCapture capture;
     engine->AddSystem(physics);
     engine->AddSystem(ui);
@@ -190,7 +198,8 @@ int main(int argc, char** argv) {
     LoopSplit firstSplit;
     double firstLoopMs = 0, firstSwapMs = 0;
 
-    std::vector<double> total, loop, byScreen[4], loopByScreen[4];
+    std::vector<double> total, loop, byScreen[4], loopByScreen[4], drawnByScreen[4];
+    int reusedByScreen[4] = {};
     double cpuByScreen[4] = {}, drawsByScreen[4] = {};
     struct Spike {
         int frame;
@@ -252,7 +261,8 @@ int main(int argc, char** argv) {
         engine->Frame(dt, dt);
         auto looped = SteadyClock::now();
         double loopCpu = bench::ThreadCpuMs() - threadCpuBefore;
-        window->SwapBuffers();
+        const bool drawn = engine->PictureDrawn();
+        if (drawn) window->SwapBuffers();
         auto end = SteadyClock::now();
         LoopSplit split;
         split.phases = engine->LastFramePhaseMs();
@@ -310,6 +320,10 @@ int main(int argc, char** argv) {
         drawCalls += render.DrawCallsLastFrame();
         int screen = static_cast<int>(state);
         byScreen[screen].push_back(ms);
+        if (drawn)
+            drawnByScreen[screen].push_back(ms);
+        else
+            ++reusedByScreen[screen];
         cpuByScreen[screen] += ProcessCpuMs() - cpuBefore;
         drawsByScreen[screen] += render.DrawCallsLastFrame();
         loopByScreen[screen].push_back(Ms(start, looped));
@@ -318,10 +332,16 @@ int main(int argc, char** argv) {
             screenSince = now;
             shotTaken = false;
         }
+        // A frame that was not drawn has no picture in the buffer: the next one is drawn.
         if (shots && !shotTaken && now - screenSince >= 1.5) {
-            shotTaken = true;
-            SaveFrame(*engine, std::string(shots) + "-" + std::to_string(f) + ".png");
+            if (drawn) {
+                shotTaken = true;
+                SaveFrame(*engine, std::string(shots) + "-" + std::to_string(f) + ".png");
+            } else {
+                engine->RequestFreshPicture();
+            }
         }
+        if (f + 2 == warmup + frames && std::getenv("LR_BENCH_PNG")) engine->RequestFreshPicture();
         if (ms > 33.0 && f >= 60) spikes.push_back({f, ms, screen, split});
         if (f >= 60) longestLoops.push_back({f, Ms(start, looped), screen, split});
     }
@@ -334,17 +354,24 @@ int main(int argc, char** argv) {
     std::printf("  frame + swap wait: median %6.2f ms  p99 %6.2f ms  max %6.2f ms (%d frames)\n",
                 t.p50, t.p99, t.max, frames);
     for (int s = 0; s < 4; ++s) {
-        Quantiles q = Of(byScreen[s]), ql = Of(loopByScreen[s]);
+        Quantiles q = Of(byScreen[s]), ql = Of(loopByScreen[s]), qd = Of(drawnByScreen[s]);
         std::printf(
             "  %-17s median %6.2f ms  p99 %6.2f ms  max %6.2f ms (%zu frames; loop "
             "alone median %.2f p99 %.2f ms, CPU %.2f ms, %.1f draws)\n",
             (std::string(kScreenNames[s]) + ":").c_str(), q.p50, q.p99, q.max, byScreen[s].size(),
             ql.p50, ql.p99, cpuByScreen[s] / std::max<size_t>(byScreen[s].size(), 1),
             drawsByScreen[s] / std::max<size_t>(byScreen[s].size(), 1));
+        std::printf(
+            "  %-17s %zu drawn, %d reused (nothing drawn or swapped); drawn frames alone: median "
+            "%6.2f ms  p99 %6.2f ms\n",
+            "", drawnByScreen[s].size(), reusedByScreen[s], qd.p50, qd.p99);
     }
     std::printf("  frame loop alone:  median %6.2f ms  p99 %6.2f ms  max %6.2f ms\n", l.p50, l.p99,
                 l.max);
     std::printf("  CPU time of all threads: %.2f ms per frame\n", cpuPerFrame);
+    std::printf("  frames reused (not drawn nor swapped): %lld of %d; signature %zu bytes last\n",
+                static_cast<long long>(render.FramesReused()), warmup + frames,
+                render.SignatureBytes());
     std::printf("  %.1f draw calls per frame, peak RSS %.1f MB, first frame on screen %.0f ms\n",
                 drawCalls / frames, PeakRssMegabytes(), firstFrameMs);
     std::printf("  first frame: window %.0f ms, systems %.0f, scene build %.0f, frame loop %.0f (",

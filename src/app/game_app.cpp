@@ -112,6 +112,7 @@ bool GameApp::Prepare() {
     // Without a window the renderer draws nothing but still ages particle effects, and the
     // capture reports that there is no picture.
     auto render = std::make_unique<RenderSystem>();
+    render_ = render.get();
     ui->UseRenderSystem(*render);
     if (window_)
         ui->SetTextInputHandler(
@@ -186,6 +187,7 @@ bool GameApp::LoopFrame() {
     if (window_) {
         if (!window_->PollEvents(engine_->GetInput())) return false;
         if (window_->TakeResized()) engine_->SetScreenSize(window_->DrawableSize());
+        if (window_->TakePictureLost()) engine_->RequestFreshPicture();
     }
     auto now = Clock::now();
     auto realDt =
@@ -208,20 +210,42 @@ bool GameApp::LoopFrame() {
         // simulation step.
         RunFrame(std::min(realDt, 0.1f), realDt);
     }
-    // The software rasteriser draws inside the swap, so the frame's cost ends after it.
-    if (window_) window_->SwapBuffers();
-    stats_.Add(MillisecondsSince(now));
+    // A frame that drew nothing leaves the last picture on screen: no swap. The software
+    // rasteriser draws inside the swap, so a drawn frame's cost ends after it.
+    const bool drawn = engine_->PictureDrawn();
+    if (window_ && drawn) window_->SwapBuffers();
+    double frameMs = MillisecondsSince(now);
+    stats_.Add(frameMs);
+    if (drawn)
+        drawnStats_.Add(frameMs);
+    else
+        ++reusedFrames_;
     if (firstFrameMs_ < 0) {
         firstFrameMs_ = MillisecondsSince(startedAt_);
         audio_->Open();
     }
-    if (!options_.headless && window_ && !window_->VsyncEnabled() &&
-        engine_->TargetFrameRate() > 0) {
-        auto budget = std::chrono::duration<double>(1.0 / engine_->TargetFrameRate());
-        auto spent = Clock::now() - now;
-        if (spent < budget) std::this_thread::sleep_for(budget - spent);
-    }
+    if (!options_.headless && window_) PaceFrame(now, drawn);
     return true;
+}
+
+void GameApp::PaceFrame(Clock::time_point frameStart, bool swapped) {
+#if defined(__EMSCRIPTEN__)
+    // The browser's animation frames pace the loop; sleeping would only block its page.
+    (void)frameStart;
+    (void)swapped;
+#else
+    // Vsync paces swapped frames. Without vsync a frame sleeps to the target frame rate (none:
+    // unlimited); a frame that was not swapped sleeps at least to the display's, so a still
+    // picture never spins the loop.
+    double period = 0;
+    if (!window_->VsyncEnabled() && engine_->TargetFrameRate() > 0)
+        period = 1.0 / engine_->TargetFrameRate();
+    else if (!swapped)
+        period = 1.0 / window_->RefreshRate();
+    auto budget = std::chrono::duration<double>(period);
+    auto spent = Clock::now() - frameStart;
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+#endif
 }
 
 int GameApp::Finish() {
@@ -242,7 +266,8 @@ int GameApp::Finish() {
 }
 
 std::string GameApp::ReportJson() const {
-    return recorder_->ToJson(frames_, stats_, loopStats_, firstFrameMs_);
+    return recorder_->ToJson(frames_, stats_, loopStats_, firstFrameMs_, reusedFrames_,
+                             &drawnStats_);
 }
 
 }  // namespace lr

@@ -16,6 +16,7 @@ namespace lr {
 class Window;
 class AudioDevice;
 class FrameSystem;
+class RenderSystem;
 
 /// One run of the game. Create, Run once, destroy.
 class GameApp {
@@ -49,21 +50,28 @@ class GameApp {
     /// One headless frame of the configured frame time (script and autopilot included).
     void StepHeadless() { RunFrame(options_.dt, options_.dt); }
     Engine& GetEngine() { return *engine_; }
+    /// The render system once started (nullptr before Start).
+    RenderSystem* Render() { return render_; }
 
   private:
     bool Prepare();
     void RunFrame(float dt, float realDt);
+    /// Sleeps out the rest of a frame that began at `frameStart` where nothing else paces it.
+    void PaceFrame(std::chrono::steady_clock::time_point frameStart, bool swapped);
 
     Options options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<AudioDevice> audio_;
     std::vector<std::unique_ptr<FrameSystem>> systems_;
+    RenderSystem* render_ = nullptr;
     std::optional<ScriptPlayer> script_;
     std::unique_ptr<class Autopilot> autopilot_;
     std::unique_ptr<class RunRecorder> recorder_;
-    FrameStats stats_;      // whole frames: loop, drawing and the swap
-    FrameStats loopStats_;  // the frame loop alone
+    FrameStats stats_;            // whole frames: loop, drawing and the swap
+    FrameStats loopStats_;        // the frame loop alone
+    FrameStats drawnStats_;       // whole frames that drew (and swapped)
+    long long reusedFrames_ = 0;  // frames that left the last picture on screen
     long long frames_ = 0;
     double scriptTime_ = 0;  // seconds of frames run, paused ones included
     std::chrono::steady_clock::time_point startedAt_;

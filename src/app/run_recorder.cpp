@@ -91,7 +91,8 @@ void RunRecorder::SampleLeaderboard() {
 }
 
 std::string RunRecorder::ToJson(long long frames, const FrameStats& stats,
-                                const FrameStats& loopStats, double firstFrameMs) const {
+                                const FrameStats& loopStats, double firstFrameMs,
+                                long long reusedFrames, const FrameStats* drawnStats) const {
     using nlohmann::json;
     json j;
     j["frames"] = frames;
@@ -130,6 +131,10 @@ std::string RunRecorder::ToJson(long long frames, const FrameStats& stats,
     // The whole frame, swap included; and the frame loop's own part of it.
     j["frameMs"] = figures(stats);
     j["frameLoopMs"] = figures(loopStats);
+    // Frames that left the picture on screen as it was (nothing drawn, nothing swapped), and
+    // the whole frames that did draw.
+    j["framesReused"] = reusedFrames;
+    if (drawnStats) j["drawnFrameMs"] = figures(*drawnStats);
     j["savedUsername"] = LeaderboardManager::SavedUsername();
     json rows = json::array();
     for (const BoardRow& row : leaderboardRows_) {

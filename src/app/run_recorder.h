@@ -24,9 +24,11 @@ class RunRecorder {
     void AfterFrame();
     /// The report as JSON. `stats` holds whole frames (swap included), `loopStats` the frame
     /// loop alone; `firstFrameMs` is the time from start-up to the first frame on screen
-    /// (negative when nothing was shown).
+    /// (negative when nothing was shown). `reusedFrames` of the frames drew nothing (the picture
+    /// on screen stayed); `drawnStats`, when given, holds the whole frames that drew.
     std::string ToJson(long long frames, const FrameStats& stats, const FrameStats& loopStats,
-                       double firstFrameMs) const;
+                       double firstFrameMs, long long reusedFrames = 0,
+                       const FrameStats* drawnStats = nullptr) const;
 
     /// Notes a state change at the current game time (subscribed to GameStateChanged).
     void RecordState(GameState state);

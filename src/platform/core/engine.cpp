@@ -106,6 +106,7 @@ void Engine::Frame(float dt, float realDt) {
     time_.time += dt;
     time_.realTime += realDt;
     ++time_.frameCount;
+    pictureDrawn_ = true;
     Scene& scene = *scene_;
 
     PhaseClock clock(phase_, phaseMs_);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/frame_time.h"
@@ -100,6 +101,17 @@ class Engine {
     Vec2 ScreenSize() const { return screenSize_; }
     void SetScreenSize(Vec2 size) { screenSize_ = size; }
 
+    /// Asks for the next picture the renderer decides on to be drawn even where it would be the
+    /// same as the one on screen: a read-back of the finished frame, or a window whose shown
+    /// picture may have been spoilt, needs one. Holds until a renderer takes it.
+    void RequestFreshPicture() { freshPicture_ = true; }
+    /// True once after RequestFreshPicture (the renderer asks, as it decides).
+    bool TakeFreshPictureRequest() { return std::exchange(freshPicture_, false); }
+    /// Whether this frame drew its picture (true until the renderer says otherwise, in its render
+    /// phase): false when it left the last one on screen, and then there is nothing to swap.
+    bool PictureDrawn() const { return pictureDrawn_; }
+    void SetPictureDrawn(bool drawn) { pictureDrawn_ = drawn; }
+
     /// Asks the loop driver to stop after this frame.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -143,6 +155,8 @@ class Engine {
     int targetFrameRate_ = 60;
     Vec2 screenSize_{720, 1280};
     bool quitRequested_ = false;
+    bool freshPicture_ = false;
+    bool pictureDrawn_ = true;
     Phase phase_ = Phase::Idle;
     PhaseTimes phaseMs_{};
 };

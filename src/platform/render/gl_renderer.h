@@ -16,6 +16,8 @@
 
 namespace lr {
 
+class FrameSignature;
+
 /// The scene renderer of one GL context. Make, use and destroy it with the context current,
 /// on the frame-loop thread. Every pass sets the GL state it relies on, so overlays may leave
 /// any state behind.
@@ -41,6 +43,16 @@ class GlRenderer {
     /// Scales the colour of everything DrawScene draws (1 = as lit, 0 = black): a dimmed world
     /// behind a menu panel at no extra fill. Kept until changed.
     void SetSceneBrightness(float brightness) { brightness_ = Clamp01(brightness); }
+    /// Adds to `signature` what decides a frame's pixels before any pass: its size and the
+    /// scene brightness (call after SetSceneBrightness, before BeginFrame).
+    void AddFrameInputs(FrameSignature& signature, int width, int height) const;
+    /// Adds what Clear(color) draws.
+    static void AddClearInputs(FrameSignature& signature, Color color);
+    /// Adds everything DrawScene with these arguments reads: camera, lights, fog and sky, every
+    /// batch's mesh, texture and state, the instance data, shadows and dynamic vertices.
+    static void AddSceneInputs(FrameSignature& signature, const RenderView& view,
+                               const RenderSettings& settings, const RenderQueue& queue,
+                               const std::vector<DynamicBatch>& dynamic, size_t dynamicCount);
     /// Leaves the state overlays expect: full viewport, no depth test or culling, straight
     /// alpha blending, texture unit 0 active, no program or vertex array bound.
     void PrepareOverlay();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/content_version.h"
 
 namespace lr {
 
@@ -51,12 +52,13 @@ class Mesh {
     /// Marks the data changed: bounds and GPU buffers are rebuilt on next use. The lists are
     /// the writer's from then on: the mesh forgets its rebuild function (see SetRebuild).
     void MarkChanged() {
-        ++version_;
+        version_ = NextContentVersion();
         boundsValid_ = false;
         rebuild_ = nullptr;
         released_ = false;
     }
-    /// Incremented by MarkChanged; the renderer re-uploads when it differs from its copy.
+    /// Renewed by MarkChanged, never shared with other content (NextContentVersion); the
+    /// renderer re-uploads when it differs from its copy.
     uint64_t Version() const { return version_; }
 
     /// Makes a new mesh with the same lists as this one; called on the frame thread.
@@ -83,7 +85,7 @@ class Mesh {
     Rebuild rebuild_;
     bool released_ = false;
     size_t releasedVertices_ = 0, releasedTriangles_ = 0;
-    uint64_t version_ = 1;
+    uint64_t version_ = NextContentVersion();
     mutable Bounds bounds_;
     mutable bool boundsValid_ = false;
 };

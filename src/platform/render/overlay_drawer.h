@@ -3,12 +3,18 @@
 namespace lr {
 
 class Engine;
+class FrameSignature;
 
 /// Something drawn over the finished 3D frame (the UI canvas). Registered with
 /// RenderSystem::AddOverlay; borrowed, so it must be removed (or outlive the system).
 class OverlayDrawer {
   public:
     virtual ~OverlayDrawer() = default;
+    /// Render phase, before anything of the frame is drawn: builds what DrawOverlay will draw
+    /// on a `width` x `height` framebuffer and adds everything that decides its pixels to
+    /// `signature`. A frame whose signature equals the last drawn one's is not drawn at all
+    /// (DrawOverlay is not called). This default cannot tell and forces the frame to be drawn.
+    virtual void BuildOverlay(Engine& engine, int width, int height, FrameSignature& signature);
     /// Render phase, after the scene: draw into the current framebuffer of `width` x `height`
     /// pixels. GL state on entry: full viewport, no depth test or culling, straight alpha
     /// blending, texture unit 0 active. Any state may be left behind.

@@ -28,7 +28,7 @@ void RenderSystem::RemoveOverlay(OverlayDrawer& overlay) {
 }
 
 int RenderSystem::DrawCallsLastFrame() const {
-    return renderer_ ? renderer_->DrawCallsLastFrame() : 0;
+    return renderer_ && !lastReused_ ? renderer_->DrawCallsLastFrame() : 0;
 }
 
 void RenderSystem::OnRender(Engine& engine) {
@@ -53,8 +53,10 @@ void RenderSystem::OnRender(Engine& engine) {
     brightness_ = wanted < brightness_ ? std::max(wanted, brightness_ - step)
                                        : std::min(wanted, brightness_ + step);
 
-    bool draw = renderer_ && SDL_GL_GetCurrentContext();
+    void* context = SDL_GL_GetCurrentContext();
+    bool draw = renderer_ && context;
     dynamic_.Run(scene, engine.Time().deltaTime, camera && draw ? &cameraView : nullptr);
+    lastReused_ = lastSame_ = false;
     if (!draw) return;
     readback_->Poll();
 
@@ -62,21 +64,63 @@ void RenderSystem::OnRender(Engine& engine) {
     int width = std::max(1, static_cast<int>(size.x)),
         height = std::max(1, static_cast<int>(size.y));
     const RenderSettings& settings = scene.Extension<RenderSettings>();
-    renderer_->BeginFrame(width, height);
     renderer_->SetSceneBrightness(brightness_);
-    if (camera) {
+    if (camera)
         queue_.Build(scene.Extension<LiveList<lr::Renderer>>().Items(),
                      Frustum(view.viewProjection), view.position, view.forward);
-        renderer_->DrawScene(view, settings, queue_, dynamic_.Batches(), dynamic_.BatchCount());
-    } else {
-        renderer_->Clear(Color::Black());
-    }
-    // A picture of the world alone (the crash shot) is copied before the UI goes over it.
     SceneCapture& captures = scene.Extension<SceneCapture>();
-    if (captures.Pending()) readback_->Start(width, height, captures.TakeDrawn());
+
+    // Everything that decides the picture goes into the signature before it is drawn. While
+    // the scene alone already differs it is drawn at once, so the rasteriser works on it while
+    // the overlays are built; else the overlays decide.
+    if (context != context_) {
+        context_ = context;
+        drawnOnContext_ = 0;
+    }
+    reusedSeconds_ += engine.Time().realDeltaTime;
+    signature_.Begin();
+    if (engine.TakeFreshPictureRequest() || captures.Pending() ||
+        drawnOnContext_ < kFramesDrawnFirst || reusedSeconds_ >= longestReuseSeconds)
+        signature_.ForceDraw();
+    renderer_->AddFrameInputs(signature_, width, height);
+    if (camera)
+        GlRenderer::AddSceneInputs(signature_, view, settings, queue_, dynamic_.Batches(),
+                                   dynamic_.BatchCount());
+    else
+        GlRenderer::AddClearInputs(signature_, Color::Black());
+    auto drawScene = [&] {
+        renderer_->BeginFrame(width, height);
+        if (camera)
+            renderer_->DrawScene(view, settings, queue_, dynamic_.Batches(), dynamic_.BatchCount());
+        else
+            renderer_->Clear(Color::Black());
+        // A picture of the world alone (the crash shot) is copied before the UI goes over it.
+        if (captures.Pending()) readback_->Start(width, height, captures.TakeDrawn());
+    };
+    bool sceneDrawn = false;
+    if (!signature_.SameSoFar()) {
+        drawScene();
+        sceneDrawn = true;
+    }
 
     // A copy: an overlay may add or remove overlays while drawing.
     overlaysCopy_ = overlays_;
+    signature_.Add(overlaysCopy_.size());
+    for (OverlayDrawer* overlay : overlaysCopy_) {
+        signature_.Add(static_cast<const void*>(overlay));
+        overlay->BuildOverlay(engine, width, height, signature_);
+    }
+    lastSame_ = signature_.End();
+    if (lastSame_ && !drawEveryFrame) {
+        // The picture on screen is this frame's: nothing to draw, nothing to swap.
+        lastReused_ = true;
+        ++framesReused_;
+        engine.SetPictureDrawn(false);
+        return;
+    }
+    reusedSeconds_ = 0;
+    ++drawnOnContext_;
+    if (!sceneDrawn) drawScene();
     for (OverlayDrawer* overlay : overlaysCopy_) {
         if (std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) continue;
         renderer_->PrepareOverlay();

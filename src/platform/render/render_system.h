@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/dynamic_batcher.h"
+#include "platform/render/frame_signature.h"
 #include "platform/render/overlay_drawer.h"
 #include "platform/render/render_queue.h"
 
@@ -20,6 +21,12 @@ class GlRenderer;
 /// SceneCapture requests, whose pictures are read back over the next frames (FrameReadback)
 /// so the frame never waits for them. Without a GL context (headless) it still
 /// simulates dynamic drawables so effects age the same way, and draws nothing.
+/// A frame whose picture would be exactly the one on screen is not drawn at all: before any GL
+/// call the scene's inputs and each overlay's (BuildOverlay) go into a FrameSignature, and when
+/// it equals the last drawn frame's the frame issues no GL drawing and tells the engine
+/// (Engine::SetPictureDrawn(false)), so the loop driver does not swap. The first frames on a
+/// context, a fresh-picture request (Engine::RequestFreshPicture), a crash capture and a picture
+/// reused for longestReuseSeconds always draw.
 /// Destroy it (or remove it from the engine) before the window that owns the context.
 class RenderSystem final : public FrameSystem {
   public:
@@ -32,7 +39,8 @@ class RenderSystem final : public FrameSystem {
     void AddOverlay(OverlayDrawer& overlay);
     void RemoveOverlay(OverlayDrawer& overlay);
 
-    /// Draw calls of the last rendered frame, scene and overlays (0 without GL).
+    /// Draw calls of the last rendered frame, scene and overlays (0 without GL or when the
+    /// frame was reused).
     int DrawCallsLastFrame() const;
     /// Renderers culled by the camera's frustum in the last frame.
     int CulledLastFrame() const { return queue_.CulledCount(); }
@@ -47,6 +55,25 @@ class RenderSystem final : public FrameSystem {
     /// What the last frame drew: batches of the visible renderers.
     const RenderQueue& Queue() const { return queue_; }
 
+    /// True when the last frame left the picture on screen as it was (nothing drawn).
+    bool LastFrameReused() const { return lastReused_; }
+    /// True when the last frame's inputs equalled the last drawn frame's, whether or not it was
+    /// drawn (with drawEveryFrame it is drawn anyway).
+    bool LastFrameSame() const { return lastSame_; }
+    /// Frames left undrawn since this system was made.
+    int64_t FramesReused() const { return framesReused_; }
+    /// Bytes of the last frame's signature.
+    size_t SignatureBytes() const { return signature_.Size(); }
+    /// The longest a picture stays on screen undrawn, in real seconds: then a frame is drawn
+    /// again even if nothing changed, for displays that might drop a picture not presented
+    /// again without saying so (no expose event). 0 draws every frame.
+    double longestReuseSeconds = 1.0;
+    /// Draws every frame but still decides (LastFrameSame): for tests that compare the pixels
+    /// of frames found the same.
+    bool drawEveryFrame = false;
+    /// Frames drawn on a new context before any is reused: its warm-up draws and first uploads.
+    static constexpr int kFramesDrawnFirst = 3;
+
   private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<FrameReadback> readback_;
@@ -56,6 +83,12 @@ class RenderSystem final : public FrameSystem {
     std::vector<OverlayDrawer*> overlays_;
     std::vector<OverlayDrawer*> overlaysCopy_;
     float brightness_ = 1.0f;
+    FrameSignature signature_;
+    void* context_ = nullptr;  // the GL context the frames were drawn on
+    int drawnOnContext_ = 0;
+    double reusedSeconds_ = 0;  // real time since the last drawn frame
+    int64_t framesReused_ = 0;
+    bool lastReused_ = false, lastSame_ = false;
 };
 
 }  // namespace lr

@@ -68,8 +68,17 @@ Image ScreenCapture::ReadFramebuffer(int width, int height) {
     return image;
 }
 
+void ScreenCapture::OnInput(Engine& engine) {
+    if (!pending_.empty()) engine.RequestFreshPicture();
+}
+
 void ScreenCapture::OnEndOfFrame(Engine& engine) {
     if (pending_.empty()) return;
+    // Nothing was drawn this frame (asked for after the render phase): the next frame draws.
+    if (!engine.PictureDrawn()) {
+        engine.RequestFreshPicture();
+        return;
+    }
     auto requests = std::move(pending_);
     pending_.clear();
     // What was drawn: the engine's screen size, within the drawable that holds it.

@@ -49,7 +49,7 @@ void Texture::SetPixels(Image image) {
     repaint_ = nullptr;
     released_ = false;
     image_ = std::move(image);
-    ++version_;
+    version_ = NextContentVersion();
 }
 
 }  // namespace lr

@@ -9,6 +9,7 @@
 
 #include "platform/core/background_task.h"
 #include "platform/image/image.h"
+#include "platform/render/content_version.h"
 
 namespace lr {
 
@@ -58,6 +59,8 @@ class Texture {
     TextureWrap wrap = TextureWrap::Repeat;
     bool mipmaps = true;
 
+    /// Renewed whenever the pixels are replaced, never shared with other content
+    /// (NextContentVersion).
     uint64_t Version() const { return version_; }
     /// Renderer-owned GPU state; opaque to everyone else.
     struct GpuState;
@@ -74,7 +77,7 @@ class Texture {
     mutable bool released_ = false;
     // The size a painting or a released copy will have.
     mutable int paintingWidth_ = 0, paintingHeight_ = 0;
-    uint64_t version_ = 1;
+    uint64_t version_ = NextContentVersion();
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -179,12 +179,20 @@ bool Window::PollEvents(Input& input) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
-                    resized_ = true;
+                    resized_ = pictureLost_ = true;
+                else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                         e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                         e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                         e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    pictureLost_ = true;
                 else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                     keepRunning = false;
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                          e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     input.FeedFocusLost();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                pictureLost_ = true;
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 // A phone's home button: the app leaves the screen.
@@ -244,6 +252,20 @@ bool Window::TakeResized() {
     bool r = resized_;
     resized_ = false;
     return r;
+}
+
+bool Window::TakePictureLost() {
+    bool lost = pictureLost_;
+    pictureLost_ = false;
+    return lost;
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
 }
 
 void Window::SetTextInputActive(bool active) {

@@ -51,6 +51,13 @@ class Window {
     bool PollEvents(Input& input);
     /// True once after the drawable size changed (resize, rotation, DPI change).
     bool TakeResized();
+    /// True once after something may have spoilt the picture on screen (the window shown,
+    /// exposed, restored, maximised or resized, or the app back in the foreground): the next
+    /// frame must be drawn even if it would be the same.
+    bool TakePictureLost();
+    /// The display's refresh rate in frames a second (60 when the driver does not say): the
+    /// pace of frames that are not swapped, which no vsync paces.
+    int RefreshRate() const;
     /// Starts or stops text input (the on-screen keyboard on phones).
     void SetTextInputActive(bool active);
     /// True when vsync was granted.
@@ -71,6 +78,7 @@ class Window {
     bool offscreen_ = false;
     void* previousFrame_ = nullptr;  // offscreen: the GLsync fence of the last swapped frame
     bool resized_ = false;
+    bool pictureLost_ = false;
     bool fingerDown_ = false;
     int64_t fingerId_ = 0;
     int maxDrawableSide_ = 0;

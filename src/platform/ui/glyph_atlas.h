@@ -65,6 +65,8 @@ class GlyphAtlas {
     uint64_t Generation() const { return generation_; }
     /// Rows written since the last call, as [first, end); false when none.
     bool TakeDirtyRows(int& first, int& end);
+    /// True when rows were written since the last TakeDirtyRows (the GPU copy is behind).
+    bool HasDirtyRows() const { return dirtyEnd_ > dirtyFirst_; }
     /// Number of cached glyphs.
     size_t GlyphCount() const { return glyphs_.size(); }
     /// Glyphs rasterised since the atlas was made (Compact copies, it does not rasterise).

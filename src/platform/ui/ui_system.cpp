@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/frame_signature.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/system/log.h"
@@ -362,11 +364,9 @@ void UiSystem::BuildMesh(Engine& engine, Vec2 screen) {
     }
 }
 
-void UiSystem::DrawOverlay(Engine& engine, int width, int height) {
-    BuildMesh(engine, {static_cast<float>(width), static_cast<float>(height)});
-    drawCalls_ = 0;
+UiGlRenderer* UiSystem::CurrentGl() {
     void* context = SDL_GL_GetCurrentContext();
-    if (!context) return;
+    if (!context) return nullptr;
     if (gl_ && gl_->Context() != context) {
         // The context this was made on is gone (a new window): its objects went with it.
         gl_->Abandon();
@@ -378,9 +378,39 @@ void UiSystem::DrawOverlay(Engine& engine, int width, int height) {
         glFailed_ = !gl_;
         if (glFailed_) Log("UI is not drawn: its GL program could not be built");
     }
-    if (!gl_) return;
-    if (!toUpload_.empty()) gl_->Preload(toUpload_, prepareBudgetMs);
-    drawCalls_ = gl_->Draw(mesh_, text_.Atlas(), width, height);
+    return gl_.get();
+}
+
+void UiSystem::BuildOverlay(Engine& engine, int width, int height, FrameSignature& signature) {
+    BuildMesh(engine, {static_cast<float>(width), static_cast<float>(height)});
+    meshBuilt_ = true;
+    // Every byte of a vertex is a value the shaders read.
+    static_assert(sizeof(UiVertex) == 12 * sizeof(float));
+    signature.AddAll(mesh_.Vertices(), mesh_.Vertices().size());
+    signature.Add(mesh_.Batches().size());
+    for (const UiBatch& batch : mesh_.Batches()) {
+        signature.AddTexture(batch.texture.get());
+        signature.Add(batch.first);
+        signature.Add(batch.count);
+        signature.Add(batch.fill);
+        signature.Add(batch.opaque);
+    }
+    const GlyphAtlas& atlas = text_.Atlas();
+    signature.Add(atlas.Size());
+    signature.Add(atlas.Generation());
+    if (atlas.HasDirtyRows()) signature.ForceDraw();
+    UiGlRenderer* gl = toUpload_.empty() ? nullptr : CurrentGl();
+    if (gl) gl->Preload(toUpload_, prepareBudgetMs);
+}
+
+void UiSystem::DrawOverlay(Engine& engine, int width, int height) {
+    if (!std::exchange(meshBuilt_, false))
+        BuildMesh(engine, {static_cast<float>(width), static_cast<float>(height)});
+    drawCalls_ = 0;
+    UiGlRenderer* gl = CurrentGl();
+    if (!gl) return;
+    if (!toUpload_.empty()) gl->Preload(toUpload_, prepareBudgetMs);
+    drawCalls_ = gl->Draw(mesh_, text_.Atlas(), width, height);
     copies_.FrameDrawn();
     if (render_ && render_->Renderer()) render_->Renderer()->CountDrawCalls(drawCalls_);
 }

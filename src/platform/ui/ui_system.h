@@ -54,6 +54,12 @@ class UiSystem final : public FrameSystem, public OverlayDrawer {
     /// Render phase: places list rows (vertical layouts), also in headless runs, so screen
     /// positions read between frames (script taps) match what is drawn.
     void OnRender(Engine& engine) override;
+    /// Builds the frame's UI triangles (BuildMesh) and adds what decides their pixels to
+    /// `signature`: vertices, batches, each picture's identity and version, the glyph atlas's
+    /// size and generation (rows not yet on the GPU force a draw). Uploads the pictures of
+    /// panels being prepared, drawn or not.
+    void BuildOverlay(Engine& engine, int width, int height, FrameSignature& signature) override;
+    /// Draws the triangles BuildOverlay built this frame (built here when it was not called).
     void DrawOverlay(Engine& engine, int width, int height) override;
 
     /// Draws over `render`'s frames (adds this system as its overlay; borrowed) and counts the
@@ -121,7 +127,11 @@ class UiSystem final : public FrameSystem, public OverlayDrawer {
     TextPainter text_;
     PictureCopies copies_;
     UiMesh mesh_;
+    /// The GL renderer on the current context (made, or made again for a new context); nullptr
+    /// without a context or when its programs did not build.
+    UiGlRenderer* CurrentGl();
     std::unique_ptr<UiGlRenderer> gl_;
+    bool meshBuilt_ = false;  // by BuildOverlay, for this frame's DrawOverlay
     bool glFailed_ = false;
     RenderSystem* render_ = nullptr;
     Handle<UiButton> pressed_;

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "demo_scene.h"
 #include "platform/image/png.h"
 #include "platform/render/dynamic_drawable.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/scene_capture.h"
 #include "platform/render/scene_dimmer.h"
 #include "render_fixture.h"
 
@@ -384,6 +387,81 @@ TEST_F(RenderSystemTest, DynamicDrawablesAreSimulatedAndBlendedOverTheScene) {
     Color gone = Center(RenderFrame());
     EXPECT_EQ(quad.simulated, 2);
     EXPECT_NEAR(gone.r, 0.0f, 0.03f);
+}
+
+// A frame that would draw the picture on screen draws nothing; each kind of change draws the
+// next frame, and the picture it draws is the changed one.
+TEST_F(RenderSystemTest, StillFramesAreReusedAndEveryChangeDrawsTheNextFrame) {
+    Settings().fog = false;
+    Settings().lightDirection = {0, 0, 1};
+    Camera& camera = AddCamera();
+    auto texture = std::make_shared<Texture>(4, 4, 0xff0000ffu);
+    Renderer& box = AddBox({0, 0, 6}, Color::White());
+    box.GetMaterial().mainTexture = texture;
+    box.GetMaterial().unlit = true;
+    MeshRef mesh = box.Object().GetComponent<MeshHolder>()->SharedMesh();
+    auto frame = [&] {
+        engine.Frame(1.0f / 60.0f);
+        return !render.LastFrameReused();
+    };
+    auto centre = [&] {
+        return Center(ScreenCapture::ReadFramebuffer(static_cast<int>(engine.ScreenSize().x),
+                                                     static_cast<int>(engine.ScreenSize().y)));
+    };
+    for (int i = 0; i < RenderSystem::kFramesDrawnFirst; ++i) EXPECT_TRUE(frame()) << i;
+    EXPECT_FALSE(frame());
+    EXPECT_FALSE(engine.PictureDrawn());
+    EXPECT_EQ(render.DrawCallsLastFrame(), 0);
+    EXPECT_EQ(render.FramesReused(), 1);
+
+    const Vec2 size = engine.ScreenSize();
+    SceneCapture::Slot sceneShot;
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"new pixels in the same texture",
+         [&] { texture->SetPixels(Image::Filled(4, 4, 0, 0, 255, 255)); }},
+        {"the mesh's vertices changed", [&] { mesh->MarkChanged(); }},
+        {"the camera moved",
+         [&] {
+             camera.Object().SetPosition({0.01f, 0, 0});
+         }},
+        {"the object's colour",
+         [&] {
+             box.GetMaterial().color = {1, 1, 0.5f};
+         }},
+        {"the fog", [&] { Settings().fog = true; }},
+        {"the sky", [&] { Settings().skyTopColor = Color::Black(); }},
+        {"a smaller screen", [&] { engine.SetScreenSize(size * 0.5f); }},
+        {"the screen as it was", [&] { engine.SetScreenSize(size); }},
+        {"a fresh picture asked for", [&] { engine.RequestFreshPicture(); }},
+        {"a picture of the scene asked for",
+         [&] { sceneShot = GetScene().Extension<SceneCapture>().Request(); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_TRUE(frame()) << change.what;
+        EXPECT_FALSE(frame()) << "after " << change.what;
+    }
+    // The texture's new pixels (blue) are what the drawn frames show.
+    EXPECT_GT(centre().b, 0.4f);
+    EXPECT_LT(centre().r, 0.6f);
+
+    // A screenshot after reused frames reads a freshly drawn picture.
+    EXPECT_FALSE(frame());
+    Image shot = RenderFrame();
+    EXPECT_FALSE(render.LastFrameReused());
+    ASSERT_TRUE(shot.IsValid());
+    EXPECT_GT(Center(shot).b, 0.4f);
+
+    // Nothing is left on screen for longer than longestReuseSeconds.
+    render.longestReuseSeconds = 0.05;
+    int drawn = 0;
+    for (int i = 0; i < 12; ++i) drawn += frame();
+    EXPECT_GE(drawn, 2);
+    EXPECT_LE(drawn, 4);
 }
 
 class RecordingOverlay final : public OverlayDrawer {

@@ -230,6 +230,40 @@ TEST_F(UiRenderTest, PictureShowsItsTextureAndBatchesFollowTextureRuns) {
     EXPECT_GE(render.DrawCallsLastFrame(), 3);
 }
 
+// A still UI is left undrawn once settled; new pixels in the same picture texture, or a glyph
+// rasterised into the atlas, draw the next frame, which then shows them.
+TEST_F(UiRenderTest, StillUiIsReusedUntilAPictureOrTheAtlasChanges) {
+    auto texture = std::make_shared<Texture>(Image::Filled(2, 2, 255, 0, 0, 255));
+    texture->filter = TextureFilter::Nearest;
+    SceneObject& o = MakeRect(*canvas, "Screenshot", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    o.AddComponent<UiPicture>(texture);
+    const Vec2 centre = o.GetComponent<UiRect>()->ScreenRect().Center();
+    for (int i = 0; i < RenderSystem::kFramesDrawnFirst; ++i) Frame();
+    Frame();
+    EXPECT_TRUE(render.LastFrameReused());
+    EXPECT_EQ(render.DrawCallsLastFrame(), 0);
+
+    texture->SetPixels(Image::Filled(2, 2, 0, 0, 255, 255));
+    Frame();
+    EXPECT_FALSE(render.LastFrameReused());
+    ExpectColor(PixelAt(ScreenCapture::ReadFramebuffer(360, 640), centre), {0, 0, 1});
+    Frame();
+    EXPECT_TRUE(render.LastFrameReused());
+
+    if (!ui.Text().HasFont()) return;
+    SceneObject& label = MakeRect(*canvas, "Label", {0.5f, 0.2f}, {0, 0}, {300, 80});
+    label.AddComponent<UiText>("Go", 40, Color::Black());
+    Frame();
+    EXPECT_FALSE(render.LastFrameReused());
+    Frame();
+    EXPECT_TRUE(render.LastFrameReused());
+    // The same vertices on a glyph atlas whose rows changed (a glyph for a panel to come).
+    ui.Text().Atlas().Get(*ui.Text().Fonts().Get(FontStyle::Regular), 99, 36, 50, 0);
+    ASSERT_TRUE(ui.Text().Atlas().HasDirtyRows());
+    Frame();
+    EXPECT_FALSE(render.LastFrameReused());
+}
+
 // Shapes draw without a texture and text from the glyph atlas, each with its own program, in
 // the order painted: a box over a label hides it, a label over the box shows.
 TEST_F(UiRenderTest, ShapesAndTextKeepThePaintersOrder) {

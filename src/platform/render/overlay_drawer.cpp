@@ -1,0 +1,11 @@
+#include "platform/render/overlay_drawer.h"
+
+#include "platform/render/frame_signature.h"
+
+namespace lr {
+
+void OverlayDrawer::BuildOverlay(Engine&, int, int, FrameSignature& signature) {
+    signature.ForceDraw();
+}
+
+}  // namespace lr

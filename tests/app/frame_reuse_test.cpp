@@ -1,0 +1,130 @@
+// Frames left undrawn because their picture would be the one on screen: a whole scripted game,
+// headless at a fixed step, drawn every frame anyway so each "same" decision can be checked
+// against the pixels.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/game_app.h"
+#include "core/game_manager.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen_capture.h"
+#include "platform/storage/preference_store.h"
+#include "player/player_controller.h"
+
+namespace lr {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FrameReuseTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("lanerush-reuse-" + std::to_string(getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        store = std::make_unique<PreferenceStore>(dir / "data" / "preferences.json");
+        PreferenceStore::Override(store.get());
+    }
+    void TearDown() override {
+        PreferenceStore::Override(nullptr);
+        store.reset();
+        fs::remove_all(dir);
+    }
+    /// Options of a headless run of `script` on a small window (the script's screenshot makes
+    /// the run draw).
+    Options Run(const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        Options o;
+        o.headless = true;
+        o.width = 360;
+        o.height = 640;
+        o.dataDir = (dir / "data").string();
+        o.cacheDir = (dir / "cache").string();
+        o.scriptFile = (dir / "script.txt").string();
+        return o;
+    }
+    fs::path dir;
+    std::unique_ptr<PreferenceStore> store;
+};
+
+// The screen a frame belongs to, for the counts.
+std::string ScreenOf(Engine& engine) {
+    GameManager* gm = GameManager::Instance.Get();
+    if (!gm) return "none";
+    switch (gm->GameState()) {
+        case GameState::Prepare:
+            return "home";
+        case GameState::Playing:
+            return engine.Paused() ? "pause" : "play";
+        case GameState::Revive:
+            return "revive";
+        case GameState::GameOver:
+            return "game over";
+    }
+    return "other";
+}
+
+TEST_F(FrameReuseTest, FramesFoundTheSameDrawTheLastDrawnPixelsThroughAWholeGame) {
+    // Home, its settings and the garage, a run paused and resumed, a crash, the revive offer
+    // skipped, the game-over screen.
+    GameApp app(Run("0.2 screenshot " + (dir / "start.png").string() +
+                    "\n"
+                    "3 tap SettingBtn\n5 tap BackBtn\n"
+                    "6.5 tap CharacterBtn\n9 tap BackBtn\n"
+                    "11 tap PlayBtn\n"
+                    "14 key escape\n17 tap ResumeBtn\n"
+                    "24 tap SkipBtn\n"
+                    "31 quit\n"));
+    ASSERT_EQ(app.Start(), 0);
+    Engine& engine = app.GetEngine();
+    RenderSystem* render = app.Render();
+    ASSERT_NE(render, nullptr);
+    render->drawEveryFrame = true;
+    const int width = static_cast<int>(engine.ScreenSize().x);
+    const int height = static_cast<int>(engine.ScreenSize().y);
+
+    std::map<std::string, int> same, frames;
+    int mismatches = 0;
+    std::string firstMismatch;
+    Image lastDrawn;
+    for (int frame = 0; frame < 31 * 60 && !engine.QuitRequested(); ++frame) {
+        GameManager* gm = GameManager::Instance.Get();
+        // A hit no car survives ends the run at a fixed time, whatever the traffic did.
+        if (engine.Time().time > 17.5 && gm && gm->GameState() == GameState::Playing &&
+            !engine.Paused() && PlayerController::Instance)
+            PlayerController::Instance->TakeDamage(1e9f);
+        app.StepHeadless();
+        ASSERT_NE(render->Renderer(), nullptr) << "frame " << frame << " drew nothing";
+        Image pixels = ScreenCapture::ReadFramebuffer(width, height);
+        ASSERT_TRUE(pixels.IsValid());
+        const std::string screen = ScreenOf(engine);
+        ++frames[screen];
+        if (!render->LastFrameSame()) {
+            lastDrawn = std::move(pixels);
+            continue;
+        }
+        ++same[screen];
+        if (pixels.rgba != lastDrawn.rgba && mismatches++ == 0)
+            firstMismatch = "frame " + std::to_string(frame) + " on " + screen;
+    }
+    EXPECT_EQ(mismatches, 0) << "first at " << firstMismatch;
+    for (const char* screen : {"home", "pause", "play", "revive", "game over"})
+        EXPECT_GT(frames[screen], 60) << screen << " was not reached";
+    // Still screens settle and are reused; a run moves every frame.
+    EXPECT_GT(same["home"], frames["home"] / 2);
+    EXPECT_GT(same["pause"], frames["pause"] / 2);
+    EXPECT_EQ(same["play"], 0);
+    for (const auto& [screen, count] : frames)
+        std::printf("  %-9s %4d frames, %4d the same\n", screen.c_str(), count, same[screen]);
+}
+
+}  // namespace
+}  // namespace lr
