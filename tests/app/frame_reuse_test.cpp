@@ -16,6 +16,7 @@
 #include "platform/render/screen_capture.h"
 #include "platform/storage/preference_store.h"
 #include "player/player_controller.h"
+#include "support/offscreen_gl.h"
 
 namespace lr {
 namespace {
@@ -25,6 +26,10 @@ namespace fs = std::filesystem;
 class FrameReuseTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The shared window keeps the GL driver loaded after the game's own window closes, so
+        // the leak checker can still name (and pass over) the driver's allocations.
+        std::string why;
+        if (!lr::testing::OffscreenWindow(&why)) GTEST_SKIP() << why;
         dir = fs::temp_directory_path() /
               ("lanerush-reuse-" + std::to_string(getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
