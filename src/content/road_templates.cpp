@@ -16,6 +16,7 @@
 #include "platform/render/renderer.h"
 #include "road/car_controller.h"
 #include "road/item_controller.h"
+#include "road/lamp_fader.h"
 #include "road/path_controller.h"
 
 namespace lr {
@@ -68,6 +69,7 @@ SceneObject& LampTemplate(Scene& scene, const GameplayAssets& assets, bool left)
     Box(lamp, {0.6f, kLampHeight, 0.6f}, LampPoleCenter(left), true);
     Draw(scene.CreateObject("Light", &lamp), assets.lampHead[side], assets.lampLight)
         .SetCullLine(armFrom, armTo, 0.06f);
+    lamp.AddComponent<LampFader>();
     return lamp;
 }
 

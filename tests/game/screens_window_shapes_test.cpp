@@ -1,5 +1,6 @@
 // How the game-over screen and the rewarded clip use windows of other shapes than 9:16: a tall
-// phone's extra height, a wide window's width.
+// phone's extra height, a wide window's width; and how the road's lamps keep out from behind the
+// menus' buttons wherever the run ends.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,13 @@
 #include "core/game_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "player/player_controller.h"
+#include "road/lamp_fader.h"
 #include "scene_test_fixture.h"
+#include "screens/revive_controller.h"
 
 namespace lr {
 namespace {
@@ -29,10 +33,11 @@ class WindowShapes : public lr::testing::SceneTest {
         engine().SetScreenSize(size);
         Seconds(1.5f);
     }
-    /// From the home screen into a crash that ends in the revive offer.
-    void Crash() {
+    /// From the home screen into a crash that ends in the revive offer, `drive` seconds into
+    /// the run.
+    void Crash(float drive = 2) {
         Tap("PlayBtn");
-        Seconds(2);
+        Seconds(drive);
         PlayerController::Instance->TakeDamage(1000);
         ASSERT_EQ(GameManager::Instance->GameState(), GameState::Revive);
         Seconds(0.6f);
@@ -42,6 +47,50 @@ class WindowShapes : public lr::testing::SceneTest {
         EXPECT_NE(o, nullptr) << name;
         return o ? o->GetComponent<UiRect>()->ScreenRect() : Rect{};
     }
+    /// The names of the drawn lamps standing behind one of the `parts` (under `panel`, or
+    /// anywhere when it is null), as the main camera sees them.
+    std::vector<std::string> LampsBehind(const char* panel, std::vector<const char*> parts) {
+        std::vector<Rect> boxes;
+        SceneObject* root = panel ? scene().Find(panel) : nullptr;
+        EXPECT_TRUE(!panel || root) << panel;
+        for (const char* part : parts) {
+            SceneObject* o = root ? root->FindChild(part) : scene().Find(part);
+            if (o && o->ActiveInHierarchy())
+                boxes.push_back(o->GetComponent<UiRect>()->ScreenRect());
+        }
+        EXPECT_FALSE(boxes.empty());
+        std::vector<std::string> behind;
+        Camera* camera = Camera::Main(scene());
+        GameManager* game = GameManager::Instance.Get();
+        if (!camera || !game) return {"no camera or game"};
+        for (const auto* list : {&game->listLeftLamp, &game->listRightLamp}) {
+            for (const Handle<SceneObject>& lamp : *list) {
+                if (!lamp || !lamp->ActiveInHierarchy()) continue;
+                std::vector<Renderer*> renderers;
+                lamp->GetComponentsInChildren(renderers);
+                for (Renderer* r : renderers) {
+                    if (!r->IsActiveAndEnabled()) continue;
+                    auto box = LampFader::ScreenBox(*camera, r->WorldBounds());
+                    for (const Rect& b : boxes)
+                        if (box && !Apart(*box, b))
+                            behind.push_back(lamp->Name() + " at z " +
+                                             std::to_string(lamp->Position().z));
+                }
+            }
+        }
+        return behind;
+    }
+    /// The opacity of every live lamp.
+    std::vector<float> LampOpacities() {
+        std::vector<float> opacities;
+        for (const auto* list :
+             {&GameManager::Instance->listLeftLamp, &GameManager::Instance->listRightLamp})
+            for (const Handle<SceneObject>& lamp : *list)
+                if (LampFader* fader = lamp ? lamp->GetComponent<LampFader>() : nullptr;
+                    fader && lamp->ActiveInHierarchy())
+                    opacities.push_back(fader->Opacity());
+        return opacities;
+    }
     static bool Apart(Rect a, Rect b) {
         return a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
     }
@@ -49,6 +98,39 @@ class WindowShapes : public lr::testing::SceneTest {
         return std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
     }
 };
+
+// The lamps stand wherever the run ended or wherever home's camera looks, so a pole could seem
+// to grow out of a button. At every window shape and wherever the crash happens, no drawn lamp
+// stands behind the buttons, pills, card or titles of home, the revive offer and game over; once
+// the run goes on, the lamps are all back.
+TEST_F(WindowShapes, NoLampStandsBehindTheMenusButtons) {
+    const std::vector<const char*> home = {"PlayBtn",      "CoinsPill",  "BestPill",
+                                           "GameNameTxt",  "SettingBtn", "LeaderboardBtn",
+                                           "CharacterBtn", "UpgradeBtn", "RateAppBtn"};
+    const std::vector<const char*> revive = {"Title", "Countdown", "SkipBtn", "Hint"};
+    const std::vector<const char*> gameOver = {
+        "RestartBtn", "DailyRewardBtn", "FreeCoinsBtn", "ShareImage",    "RunScoreTxt",
+        "SettingBtn", "LeaderboardBtn", "CharacterBtn", "NativeShareBtn"};
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1280, 720}, Vec2{1080, 2400}, Vec2{2400, 1080}}) {
+        for (float drive : {2.0f, 3.3f, 4.6f}) {
+            SCOPED_TRACE(Named(size) + " crash after " + std::to_string(drive) + " s");
+            StartInWindow(size);
+            EXPECT_EQ(LampsBehind(nullptr, home), std::vector<std::string>{}) << "home";
+            Tap("PlayBtn");
+            Seconds(1);
+            for (float opacity : LampOpacities()) EXPECT_EQ(opacity, 1.0f) << "in play";
+            Seconds(drive - 1);
+            PlayerController::Instance->TakeDamage(1000);
+            ASSERT_EQ(GameManager::Instance->GameState(), GameState::Revive);
+            Seconds(ReviveController::kShowDelay + 0.3f);  // the offer has faded in
+            EXPECT_EQ(LampsBehind("ReviveUI", revive), std::vector<std::string>{}) << "revive";
+            Tap("SkipBtn");
+            Seconds(1.1f);
+            ASSERT_EQ(GameManager::Instance->GameState(), GameState::GameOver);
+            EXPECT_EQ(LampsBehind(nullptr, gameOver), std::vector<std::string>{}) << "game over";
+        }
+    }
+}
 
 // On a 9:20 or 9:21 phone the game-over screen spreads over the height: the bands above the
 // score and between the reward row and the round buttons stay as narrow as on a 9:16 phone

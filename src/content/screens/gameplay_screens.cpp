@@ -30,6 +30,7 @@
 #include "screens/revive_controller.h"
 #include "screens/rewarded_coins_controller.h"
 #include "screens/row_layout.h"
+#include "screens/scenery_clearance.h"
 #include "screens/screen_fitter.h"
 #include "screens/ui_manager.h"
 
@@ -164,6 +165,9 @@ void Builder::Hud() {
     kit_.IconImage(coins.Object(), Icon::Coin, kCentre, {-100, 0}, 76);
     hud_.coinsTxt = &kit_.Label(coins.Object(), "CoinsTxt", kCentre, {18, 0}, {130, 50}, "0",
                                 {.size = 36, .outline = 3, .align = TextAlign::Left});
+    // On the revive offer the HUD stays over the stopped road: no lamp stands behind it there.
+    for (UiImage* part : {&scorePanel, &coins}) part->Object().AddComponent<SceneryClearance>(true);
+    bar.AddComponent<SceneryClearance>(true);
     hud.SetActive(false);
 }
 
@@ -241,6 +245,10 @@ void Builder::Menu() {
     kit_.Label(free.content, "Label", kCentre, {50, 0}, {140, 70}, "FREE",
                {.size = 42, .outline = 3});
     menu_.freeCoinsBtn = &free.root;
+    // No lamp of the road stands behind the panel's parts.
+    for (SceneObject* part : {&title.Object(), &menu_.bestScoreTxt->Object(), &shot, &play.root,
+                              &restart.root, &daily.root, &free.root})
+        part->AddComponent<SceneryClearance>();
 
     // In a wide window the play button and the button rows grow into the room beside them.
     LandscapeLayout& wide = panel.AddComponent<LandscapeLayout>();
@@ -284,6 +292,7 @@ void Builder::ServicesGroup(SceneObject& panel, LandscapeLayout& wide) {
         ButtonParts b = kit_.RoundIconButton(group, e.name, kCentre, {x, 0}, kRoundButton, e.color,
                                              e.icon, Click(menu_, e.handler));
         Caption(b.root, kRoundButton, e.label);
+        b.root.AddComponent<SceneryClearance>();
         if (e.handler == &MenuController::NativeShareBtn) menu_.shareBtn = &b.root;
         x += kRoundButton + kRoundGap;
     }
@@ -295,7 +304,9 @@ void Builder::ServicesGroup(SceneObject& panel, LandscapeLayout& wide) {
 
 void Builder::Caption(SceneObject& button, float buttonSize, const char* text) {
     kit_.Label(button, "Caption", kCentre, {0, -buttonSize * 0.5f - kCaptionDrop},
-               {120, kCaptionHeight}, text, {.size = 24, .outline = 3});
+               {120, kCaptionHeight}, text, {.size = 24, .outline = 3})
+        .Object()
+        .AddComponent<SceneryClearance>();
 }
 
 void Builder::SwitchFaces(SceneObject& row, std::string slotName, std::string handlerName,
@@ -314,6 +325,7 @@ void Builder::SwitchFaces(SceneObject& row, std::string slotName, std::string ha
                    .root;
     offFace->SetActive(false);
     Caption(slot, kSettingButton, caption);
+    slot.AddComponent<SceneryClearance>();
 }
 
 void Builder::SettingsGroup(SceneObject& panel, LandscapeLayout& wide) {
@@ -331,6 +343,7 @@ void Builder::SettingsGroup(SceneObject& panel, LandscapeLayout& wide) {
         kit_.RoundIconButton(group, "BackBtn", kCentre, {140, 0}, kSettingButton, kRed, Icon::Back,
                              Click(menu_, &MenuController::BackBtn));
     Caption(back.root, kSettingButton, "BACK");
+    back.root.AddComponent<SceneryClearance>();
     UiAnimator& anim = group.AddComponent<UiAnimator>();
     anim.AddState({menu_.settingBtns_Show, {GroupKey(0.35f, kGroupShown, 1.0f, Ease::OutBack)}});
     anim.AddState({menu_.settingBtns_Hide, {GroupKey(0.25f, kGroupHidden, 0.0f, Ease::InQuad)}});

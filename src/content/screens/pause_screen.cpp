@@ -10,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "screens/landscape_layout.h"
 #include "screens/pause_controller.h"
+#include "screens/scenery_clearance.h"
 #include "screens/ui_manager.h"
 
 namespace lr {
@@ -55,6 +56,9 @@ void BuildPauseScreen(ScreenWidgets& kit, SceneObject& canvas, SceneObject& hud,
     wide.Add(*title.Object().GetComponent<UiRect>(), {0, 250}, kWideScale);
     wide.Add(*resume.root.GetComponent<UiRect>(), {0, -10}, kWideScale);
     wide.Add(*hint.Object().GetComponent<UiRect>(), {0, -200}, kWideScale);
+    for (SceneObject* part : {&title.Object(), &resume.root, &hint.Object()})
+        part->AddComponent<SceneryClearance>();
+    pauseBtn.root.AddComponent<SceneryClearance>(true);
     panel.SetActive(false);
 }
 

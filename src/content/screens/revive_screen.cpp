@@ -10,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "screens/landscape_layout.h"
 #include "screens/revive_controller.h"
+#include "screens/scenery_clearance.h"
 #include "screens/ui_manager.h"
 
 namespace lr {
@@ -95,6 +96,8 @@ void BuildReviveScreen(ScreenWidgets& kit, SceneObject& canvas, UIManager& ui) {
     wide.AddTall(*title.Object().GetComponent<UiRect>(), {0, kTallRise});
     for (SceneObject* o : {&ring, &revive.root, &hint.Object(), &skip.root})
         wide.AddTall(*o->GetComponent<UiRect>(), {0, -kTallSink});
+    for (SceneObject* part : {&title.Object(), &ring, &hint.Object(), &skip.root})
+        part->AddComponent<SceneryClearance>();
     panel.SetActive(false);
 }
 

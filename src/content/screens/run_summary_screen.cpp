@@ -15,6 +15,7 @@
 #include "screens/pause_controller.h"
 #include "screens/revive_controller.h"
 #include "screens/run_summary_controller.h"
+#include "screens/scenery_clearance.h"
 #include "screens/ui_manager.h"
 
 namespace lr {
@@ -67,6 +68,8 @@ void HomeCard(ScreenWidgets& kit, SceneObject& panel, RunSummaryController& summ
                                      "BEST 00:00:00", {.size = 34, .color = kYellow, .outline = 3});
     summary.homeCarTxt = &kit.Label(card, "HomeCarTxt", kCentre, {0, -38}, {600, 46}, "",
                                     {.size = 32, .outline = 3});
+    for (SceneObject* part : {&coins.Object(), &best.Object(), &summary.homeCarTxt->Object()})
+        part->AddComponent<SceneryClearance>();
 }
 
 void GameOverScore(ScreenWidgets& kit, SceneObject& panel, MenuController& menu,
@@ -82,6 +85,8 @@ void GameOverScore(ScreenWidgets& kit, SceneObject& panel, MenuController& menu,
     kit.Label(badge.Object(), "Label", kCentre, {0, 0}, {196, 56}, "NEW BEST!",
               {.size = 34, .outline = 3});
     summary.newBestBadge = &badge.Object();
+    for (SceneObject* part : {&summary.runScoreTxt->Object(), &badge.Object()})
+        part->AddComponent<SceneryClearance>();
 }
 
 /// In a wide window the crash picture grows on the left and the score, best and buttons stand
