@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,36 @@ TEST_F(WindowShapes, NoLampStandsBehindTheMenusButtons) {
             Seconds(1.1f);
             ASSERT_EQ(GameManager::Instance->GameState(), GameState::GameOver);
             EXPECT_EQ(LampsBehind(nullptr, gameOver), std::vector<std::string>{}) << "game over";
+        }
+    }
+}
+
+// A paused run keeps its car in sight: the panel's title, resume button and line stand above it
+// at every window shape, instead of the button over the car's roof.
+TEST_F(WindowShapes, ThePausedCarStaysInSightUnderThePanel) {
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1280, 720}, Vec2{1080, 2400}, Vec2{2400, 1080}}) {
+        SCOPED_TRACE(Named(size));
+        StartInWindow(size);
+        Tap("PlayBtn");
+        Seconds(2);
+        PressKey(Key::Escape);
+        Seconds(0.5f);
+        SceneObject* panel = scene().Find("PauseUI");
+        ASSERT_NE(panel, nullptr);
+        Camera* camera = Camera::Main(scene());
+        std::vector<Renderer*> renderers;
+        PlayerController::Instance->Object().GetComponentsInChildren(renderers);
+        ASSERT_FALSE(renderers.empty());
+        Rect car = *LampFader::ScreenBox(*camera, renderers.front()->WorldBounds());
+        for (Renderer* r : renderers) {
+            auto box = LampFader::ScreenBox(*camera, r->WorldBounds());
+            if (!box) continue;
+            car.min = {std::min(car.min.x, box->min.x), std::min(car.min.y, box->min.y)};
+            car.max = {std::max(car.max.x, box->max.x), std::max(car.max.y, box->max.y)};
+        }
+        for (const char* part : {"Title", "ResumeBtn", "Hint"}) {
+            Rect r = panel->FindChild(part)->GetComponent<UiRect>()->ScreenRect();
+            EXPECT_LT(r.max.y, car.min.y) << part;
         }
     }
 }
