@@ -163,6 +163,24 @@ TEST_F(WindowShapes, ThePausedCarStaysInSightUnderThePanel) {
     }
 }
 
+// The leaderboard opens over home and game over. On a tall phone their titles and scores rise
+// into the extra height: the window rises with them instead of leaving them peeking over its top.
+TEST_F(WindowShapes, TheLeaderboardWindowCoversTheMenusTitleOnATallPhone) {
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1080, 2400}, Vec2{1080, 2520}}) {
+        SCOPED_TRACE(Named(size));
+        StartInWindow(size);
+        Rect title = Box("GameNameTxt");
+        Tap("LeaderboardBtn");
+        Seconds(1);
+        SceneObject* panel = scene().Find("LeaderboardPanel");
+        ASSERT_NE(panel, nullptr);
+        Rect window = panel->FindChild("Window")->GetComponent<UiRect>()->ScreenRect();
+        // Screen pixels run down from the top edge.
+        EXPECT_LT(window.min.y, title.min.y);
+        EXPECT_GT(window.min.y, 0.03f * size.y) << "the window keeps clear of the top edge";
+    }
+}
+
 // On a 9:20 or 9:21 phone the game-over screen spreads over the height: the bands above the
 // score and between the reward row and the round buttons stay as narrow as on a 9:16 phone
 // (a fifth of the screen between them before), the crash picture grows into the room, and the

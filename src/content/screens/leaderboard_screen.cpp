@@ -41,6 +41,8 @@ constexpr Color kWindow = Color::Hex(0x1d2a3d);
 constexpr Color kRow = Color::Hex(0xf3f6fb);
 constexpr Color kWell = Color::Hex(0x0f1724, 0.85f);
 constexpr float kSceneBrightness = 0.4f;
+// Canvas units the window rises per unit of a tall phone's extra height (as the menu's title).
+constexpr float kTallRise = 0.4f;
 
 /// A click handler on the panel's controller.
 std::function<void()> Handler(LeaderboardViewController& view,
@@ -223,6 +225,9 @@ LeaderboardViewController& BuildLeaderboardScreen(ScreenWidgets& kit, SceneObjec
     LandscapeLayout& wide = root.AddComponent<LandscapeLayout>();
     UiImage& window = kit.Box(root, "Window", kCentre, {0, 10}, kWindowSize, kWindow, 36);
     wide.AddSized(RectOf(window), kWideWindowAt, kWideWindowSize);
+    // On a phone taller than 9:16 the menu's title and scores rise into the extra height; the
+    // window rises with them, so they stay behind it instead of peeking over its top edge.
+    wide.AddTall(RectOf(window), {0, kTallRise});
     UiImage& bar = kit.Box(window.Object(), "TitleBar", kTop, {0, -kTitleBarHeight * 0.5f},
                            {kWindowSize.x, kTitleBarHeight}, Color::Hex(0x2f86eb), 36);
     wide.AddSized(RectOf(bar), {0, -kTitleBarHeight * 0.5f}, {kWideWindowSize.x, kTitleBarHeight});
