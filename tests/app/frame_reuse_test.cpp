@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/game_app.h"
 #include "core/game_manager.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen_capture.h"
+#include "platform/storage/file_io.h"
 #include "platform/storage/preference_store.h"
 #include "player/player_controller.h"
 #include "support/offscreen_gl.h"
@@ -129,6 +132,30 @@ TEST_F(FrameReuseTest, FramesFoundTheSameDrawTheLastDrawnPixelsThroughAWholeGame
     EXPECT_EQ(same["play"], 0);
     for (const auto& [screen, count] : frames)
         std::printf("  %-9s %4d frames, %4d the same\n", screen.c_str(), count, same[screen]);
+}
+
+// A real (not audited) run: the settled home screen draws a frame about once a second, the
+// report says how many frames were reused and times the drawn ones apart, and a screenshot taken
+// after a second of reuse is a freshly drawn picture, the same as one a second before.
+TEST_F(FrameReuseTest, HomeScreenSettlesIntoReuseAndTheReportCountsIt) {
+    const fs::path early = dir / "early.png", late = dir / "late.png";
+    Options o = Run("3.5 screenshot " + early.string() + "\n4.5 screenshot " + late.string() +
+                    "\n5 quit\n");
+    o.reportFile = (dir / "report.json").string();
+    GameApp app(o);
+    ASSERT_EQ(app.Run(), 0);
+    std::optional<std::string> report = ReadWholeFile(dir / "report.json");
+    ASSERT_TRUE(report);
+    nlohmann::json r = nlohmann::json::parse(*report);
+    EXPECT_EQ(r["frames"], 300);
+    // Three seconds of a still home screen: a picture drawn again each second, and the forced
+    // frames of the start and the screenshots.
+    EXPECT_GT(r["framesReused"].get<int>(), 180);
+    EXPECT_LT(r["framesReused"].get<int>(), 300 - 3);
+    EXPECT_TRUE(r.contains("drawnFrameMs"));
+    std::optional<std::string> a = ReadWholeFile(early), b = ReadWholeFile(late);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(*a == *b) << "the settled home screen should look the same at 3.5 s and 4.5 s";
 }
 
 }  // namespace

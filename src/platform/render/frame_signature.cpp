@@ -38,6 +38,10 @@ void FrameSignature::AddTexture(const Texture* texture) {
     Add(address);
     Add(texture ? texture->Version() : uint64_t{0});
     Add(texture && texture->HasPixels());
+    // Sampling: read at every draw, not only when the pixels are uploaded.
+    Add(texture ? texture->filter : TextureFilter::Linear);
+    Add(texture ? texture->wrap : TextureWrap::Repeat);
+    Add(texture && texture->mipmaps);
 }
 
 bool FrameSignature::End() {

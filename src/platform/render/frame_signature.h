@@ -39,8 +39,8 @@ class FrameSignature {
     }
     /// Adds a mesh's identity: its address and content version (none: zeros).
     void AddMesh(const Mesh* mesh);
-    /// Adds a texture's identity: its address, content version and whether it has pixels to
-    /// draw (none: zeros).
+    /// Adds a texture's identity: its address, content version, whether it has pixels to draw,
+    /// and its filter, wrap and mipmaps (none: zeros).
     void AddTexture(const Texture* texture);
     /// Marks this frame as one to draw whatever its inputs.
     void ForceDraw() { forced_ = true; }

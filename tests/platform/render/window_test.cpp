@@ -108,6 +108,36 @@ TEST_F(WindowEvents, FirstTouchFingerDrivesThePointerUntilItLifts) {
     EXPECT_TRUE(input.PointerPressed());
 }
 
+// Whatever may have spoilt the shown picture asks for the next frame to be drawn, once; focus
+// changes and pointer moves do not.
+TEST_F(WindowEvents, ShownExposedRestoredAndForegroundLoseThePicture) {
+    window->TakePictureLost();
+    auto windowEvent = [](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        return e;
+    };
+    for (Uint8 event : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_RESTORED,
+                        SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+        Push(windowEvent(event));
+        NextFrame();
+        EXPECT_TRUE(window->TakePictureLost()) << int(event);
+        EXPECT_FALSE(window->TakePictureLost()) << int(event);
+    }
+    window->TakeResized();
+    SDL_Event foreground{};
+    foreground.type = SDL_APP_DIDENTERFOREGROUND;
+    Push(foreground);
+    NextFrame();
+    EXPECT_TRUE(window->TakePictureLost());
+    Push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    Push(MouseButton(true, 5, 5));
+    NextFrame();
+    EXPECT_FALSE(window->TakePictureLost());
+    EXPECT_GT(window->RefreshRate(), 0);
+}
+
 TEST_F(WindowEvents, KeysTextAndQuit) {
     const std::pair<SDL_Keycode, Key> keys[] = {{SDLK_LEFT, Key::Left},
                                                 {SDLK_RIGHT, Key::Right},
