@@ -41,9 +41,12 @@ std::optional<Rect> LampFader::ScreenBox(const Camera& camera, const Bounds& bou
 }
 
 void LampFader::Awake() {
+    // A clone copies its original's list: this lamp fades its own renderers.
+    parts_.clear();
     std::vector<Renderer*> renderers;
     Object().GetComponentsInChildren(renderers, true);
-    for (Renderer* r : renderers) parts_.push_back({r, r->SharedMaterial()});
+    for (Renderer* r : renderers)
+        if (r->SharedMaterial()) parts_.push_back({r, r->SharedMaterial()});
 }
 
 void LampFader::OnEnable() {
