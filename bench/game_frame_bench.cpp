@@ -182,6 +182,9 @@ int main(int argc, char** argv) {
     // LR_BENCH_NO_UI=1 lays the UI out but draws none of it: the 3D scene's own figures.
     const bool drawUi = !std::getenv("LR_BENCH_NO_UI");
     if (drawUi) ui.UseRenderSystem(render);
+    // LR_BENCH_NO_OCCLUSION=1 draws the 3D in the rows the UI covers edge to edge too (under
+    // the banner), for before/after pairs in one build.
+    if (std::getenv("LR_BENCH_NO_OCCLUSION")) render.SetOverlayOcclusion(false);
     engine->AddSystem(render);
     engine->AddSystem(capture);
     GameContent content;

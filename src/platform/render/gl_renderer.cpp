@@ -3,6 +3,7 @@
 
 #include "platform/render/gl_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -281,6 +282,13 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
                      static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
                      instances.data(), GL_STREAM_DRAW);
 
+    // Rows that will be covered are left out: the rasteriser bins nothing there.
+    const int top = std::clamp(coveredRows_.top, 0, height_),
+              bottom = std::clamp(coveredRows_.bottom, 0, height_ - top);
+    if (top > 0 || bottom > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, bottom, width_, height_ - top - bottom);
+    }
     DrawSky(view, settings);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
@@ -326,6 +334,7 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
         DrawVertices(b.vertices, b.vertices.size() - b.vertices.size() % 3);
     }
     WarmDynamicStates(view);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 

@@ -10,6 +10,7 @@
 #include "platform/render/gl.h"
 #include "platform/render/gl_device.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/overlay_drawer.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_view.h"
@@ -43,6 +44,10 @@ class GlRenderer {
     /// Scales the colour of everything DrawScene draws (1 = as lit, 0 = black): a dimmed world
     /// behind a menu panel at no extra fill. Kept until changed.
     void SetSceneBrightness(float brightness) { brightness_ = Clamp01(brightness); }
+    /// Rows at the framebuffer's top and bottom edge that something drawn after the scene
+    /// will cover wholly: DrawScene clears them but draws nothing else there. Kept until
+    /// changed.
+    void SetCoveredRows(EdgeRows rows) { coveredRows_ = rows; }
     /// Adds to `signature` what decides a frame's pixels before any pass: its size and the
     /// scene brightness (call after SetSceneBrightness, before BeginFrame).
     void AddFrameInputs(FrameSignature& signature, int width, int height) const;
@@ -106,6 +111,7 @@ class GlRenderer {
     int width_ = 0, height_ = 0;
     int drawCalls_ = 0;
     float brightness_ = 1.0f;
+    EdgeRows coveredRows_;
     // The software rasteriser starts its threads on a batch only when the commands are
     // flushed: one flush after the opaque meshes lets them work while the rest of the frame
     // is queued. Every flush starts another of the driver's binned scenes, and those stay

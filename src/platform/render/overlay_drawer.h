@@ -5,6 +5,12 @@ namespace lr {
 class Engine;
 class FrameSignature;
 
+/// Rows of pixels at the top and at the bottom edge of the framebuffer.
+struct EdgeRows {
+    int top = 0;
+    int bottom = 0;
+};
+
 /// Something drawn over the finished 3D frame (the UI canvas). Registered with
 /// RenderSystem::AddOverlay; borrowed, so it must be removed (or outlive the system).
 class OverlayDrawer {
@@ -19,6 +25,10 @@ class OverlayDrawer {
     /// pixels. GL state on entry: full viewport, no depth test or culling, straight alpha
     /// blending, texture unit 0 active. Any state may be left behind.
     virtual void DrawOverlay(Engine& engine, int width, int height) = 0;
+    /// After BuildOverlay: the rows at the top and bottom edge whose every pixel the built
+    /// overlay will write opaque, whatever lies below (none by default). The scene may leave
+    /// them out.
+    virtual EdgeRows CoveredRows() const { return {}; }
 };
 
 }  // namespace lr

@@ -88,8 +88,13 @@ void RenderSystem::OnRender(Engine& engine) {
                                    dynamic_.BatchCount());
     else
         GlRenderer::AddClearInputs(signature_, Color::Black());
-    auto drawScene = [&] {
+    // A scene read back whole (the crash shot) leaves out no rows.
+    const bool wholeScene = !overlayOcclusion_ || captures.Pending();
+    EdgeRows sceneRows;
+    auto drawScene = [&](EdgeRows rows) {
         renderer_->BeginFrame(width, height);
+        sceneRows = rows;
+        renderer_->SetCoveredRows(rows);
         if (camera)
             renderer_->DrawScene(view, settings, queue_, dynamic_.Batches(), dynamic_.BatchCount());
         else
@@ -99,7 +104,9 @@ void RenderSystem::OnRender(Engine& engine) {
     };
     bool sceneDrawn = false;
     if (!signature_.SameSoFar()) {
-        drawScene();
+        // The overlays are not built yet: the rows they covered last are taken to be covered
+        // again, and checked once they are.
+        drawScene(wholeScene ? EdgeRows{} : coveredRows_);
         sceneDrawn = true;
     }
 
@@ -110,6 +117,13 @@ void RenderSystem::OnRender(Engine& engine) {
         signature_.Add(static_cast<const void*>(overlay));
         overlay->BuildOverlay(engine, width, height, signature_);
     }
+    EdgeRows covered;
+    if (overlayOcclusion_)
+        for (OverlayDrawer* overlay : overlaysCopy_) {
+            EdgeRows rows = overlay->CoveredRows();
+            covered.top = std::max(covered.top, rows.top);
+            covered.bottom = std::max(covered.bottom, rows.bottom);
+        }
     lastSame_ = signature_.End();
     if (lastSame_ && !drawEveryFrame) {
         // The picture on screen is this frame's: nothing to draw, nothing to swap.
@@ -120,7 +134,11 @@ void RenderSystem::OnRender(Engine& engine) {
     }
     reusedSeconds_ = 0;
     ++drawnOnContext_;
-    if (!sceneDrawn) drawScene();
+    coveredRows_ = covered;
+    // A scene drawn early that left out rows no longer covered is drawn again (the frame a
+    // banner goes away, say).
+    if (!sceneDrawn || sceneRows.top > covered.top || sceneRows.bottom > covered.bottom)
+        drawScene(wholeScene ? EdgeRows{} : covered);
     for (OverlayDrawer* overlay : overlaysCopy_) {
         if (std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) continue;
         renderer_->PrepareOverlay();

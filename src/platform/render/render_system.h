@@ -26,7 +26,9 @@ class GlRenderer;
 /// it equals the last drawn frame's the frame issues no GL drawing and tells the engine
 /// (Engine::SetPictureDrawn(false)), so the loop driver does not swap. The first frames on a
 /// context, a fresh-picture request (Engine::RequestFreshPicture), a crash capture and a picture
-/// reused for longestReuseSeconds always draw.
+/// reused for longestReuseSeconds always draw. The rows at the screen's edges that an overlay
+/// will paint over wholly (OverlayDrawer::CoveredRows) are left out of the scene, except on frames
+/// whose scene is read back.
 /// Destroy it (or remove it from the engine) before the window that owns the context.
 class RenderSystem final : public FrameSystem {
   public:
@@ -39,6 +41,10 @@ class RenderSystem final : public FrameSystem {
     void AddOverlay(OverlayDrawer& overlay);
     void RemoveOverlay(OverlayDrawer& overlay);
 
+    /// Whether the rows at the screen's edges that an overlay will paint over wholly
+    /// (OverlayDrawer::CoveredRows: a banner across the bottom) are left out of the scene; on
+    /// unless turned off. The picture is the same either way.
+    void SetOverlayOcclusion(bool on) { overlayOcclusion_ = on; }
     /// Draw calls of the last rendered frame, scene and overlays (0 without GL or when the
     /// frame was reused).
     int DrawCallsLastFrame() const;
@@ -83,6 +89,10 @@ class RenderSystem final : public FrameSystem {
     std::vector<OverlayDrawer*> overlays_;
     std::vector<OverlayDrawer*> overlaysCopy_;
     float brightness_ = 1.0f;
+    bool overlayOcclusion_ = true;
+    // The rows the overlays covered in the last drawn frame: a scene drawn before this
+    // frame's overlays are built leaves them out.
+    EdgeRows coveredRows_;
     FrameSignature signature_;
     void* context_ = nullptr;  // the GL context the frames were drawn on
     int drawnOnContext_ = 0;

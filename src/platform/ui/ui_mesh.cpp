@@ -97,7 +97,52 @@ void AddRoundedPieces(const UiPolygon& polygon, Rect s, float r, float inset, Ad
     for (int i = 0; i < rimCount; ++i) add(rim[i], true);
 }
 
+// True when the four corners of `v` are the corners of their bounding box.
+bool IsUpright(const UiVertex* v, const Rect& box) {
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = v[i].position;
+        if ((p.x != box.min.x && p.x != box.max.x) || (p.y != box.min.y && p.y != box.max.y))
+            return false;
+    }
+    // Two corners on each side: no corner repeated.
+    return v[0].position.x != v[2].position.x && v[0].position.y != v[2].position.y &&
+           v[1].position.x != v[3].position.x && v[1].position.y != v[3].position.y;
+}
+
+// Whether every pixel centre of row `row` (y = row + 0.5) lies strictly inside one of `rects`.
+bool RowCovered(const std::vector<Rect>& rects, int row, int width, std::vector<Rect>& spans) {
+    // Kept clear of the edges by more than the rasteriser's snapping of vertices moves them.
+    constexpr float kMargin = 1.0f / 64;
+    const float y = static_cast<float>(row) + 0.5f;
+    spans.clear();
+    for (const Rect& r : rects)
+        if (r.min.y + kMargin < y && y < r.max.y - kMargin)
+            spans.push_back({{r.min.x + kMargin, r.min.y}, {r.max.x - kMargin, r.max.y}});
+    std::sort(spans.begin(), spans.end(),
+              [](const Rect& a, const Rect& b) { return a.min.x < b.min.x; });
+    // The first pixel centre not yet covered; a span covers the centres strictly inside it.
+    int next = 0;
+    for (const Rect& r : spans) {
+        if (next >= width) break;
+        if (!(r.min.x < static_cast<float>(next) + 0.5f)) return false;
+        // The centres before `end` lie left of max.x.
+        const int end = static_cast<int>(std::ceil(r.max.x - 0.5f));
+        next = std::max(next, end);
+    }
+    return next >= width;
+}
+
 }  // namespace
+
+EdgeRows CoveredEdgeRows(const std::vector<Rect>& rects, int width, int height) {
+    EdgeRows rows;
+    std::vector<Rect> spans;
+    while (rows.top < height && RowCovered(rects, rows.top, width, spans)) ++rows.top;
+    while (rows.top + rows.bottom < height &&
+           RowCovered(rects, height - 1 - rows.bottom, width, spans))
+        ++rows.bottom;
+    return rows;
+}
 
 UiPolygon UiPolygon::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax) {
     UiPolygon p;
@@ -134,6 +179,7 @@ void UiPolygon::Clip(Vec2 normal, float offset) {
 }
 
 void UiMesh::Clear() {
+    opaqueRects_.clear();
     vertices_.clear();
     batches_.clear();
     rims_.clear();
@@ -191,6 +237,7 @@ void UiMesh::AddVertices(UiVertex* v, int n, bool opaque, bool rim) {
         return;
     }
     opaque = opaque && fill_ == UiFill::Flat;
+    if (opaque && n == 4 && IsUpright(poly, box)) opaqueRects_.push_back(box);
     for (int i = 2; i < n; ++i) {
         Push(poly[0], current_, fill_, opaque);
         Push(poly[i - 1], current_, fill_, opaque);

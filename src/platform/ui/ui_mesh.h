@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/overlay_drawer.h"
 #include "platform/render/texture.h"
 #include "platform/ui/affine2.h"
 
@@ -122,6 +123,9 @@ class UiMesh {
         return batches_;
     }
     size_t TriangleCount() const { return Vertices().size() / 3; }
+    /// The upright rectangles among the opaque batches' polygons (screen pixels): what they
+    /// cover shows nothing of what lies below, whatever is drawn before or after.
+    const std::vector<Rect>& OpaqueRects() const { return opaqueRects_; }
     /// Screen area covered by the triangles added, in square pixels (overlaps count twice).
     double CoveredArea() const;
 
@@ -139,11 +143,16 @@ class UiMesh {
     mutable std::vector<UiBatch> batches_;
     mutable std::vector<UiVertex> rims_;
     mutable std::vector<Rect> rimBounds_;
+    std::vector<Rect> opaqueRects_;
     TextureRef current_;
     UiFill fill_ = UiFill::Flat;
     Rect clip_;
     bool clipped_ = false;
 };
+
+/// How many rows of pixels at the top and at the bottom of a `width` x `height` screen are
+/// wholly inside `rects` (every pixel centre inside one of them, clear of its edges).
+EdgeRows CoveredEdgeRows(const std::vector<Rect>& rects, int width, int height);
 
 /// The texel mapping of `batch` of `mesh` on a texture of `texels` texels (degenerate triangles
 /// are left out; an empty batch is pixel-exact with step 0).

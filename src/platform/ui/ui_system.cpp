@@ -399,8 +399,9 @@ void UiSystem::BuildOverlay(Engine& engine, int width, int height, FrameSignatur
     signature.Add(atlas.Size());
     signature.Add(atlas.Generation());
     if (atlas.HasDirtyRows()) signature.ForceDraw();
-    UiGlRenderer* gl = toUpload_.empty() ? nullptr : CurrentGl();
-    if (gl) gl->Preload(toUpload_, prepareBudgetMs);
+    UiGlRenderer* gl = CurrentGl();
+    coveredRows_ = gl ? CoveredEdgeRows(mesh_.OpaqueRects(), width, height) : EdgeRows{};
+    if (gl && !toUpload_.empty()) gl->Preload(toUpload_, prepareBudgetMs);
 }
 
 void UiSystem::DrawOverlay(Engine& engine, int width, int height) {

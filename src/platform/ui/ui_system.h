@@ -61,6 +61,9 @@ class UiSystem final : public FrameSystem, public OverlayDrawer {
     void BuildOverlay(Engine& engine, int width, int height, FrameSignature& signature) override;
     /// Draws the triangles BuildOverlay built this frame (built here when it was not called).
     void DrawOverlay(Engine& engine, int width, int height) override;
+    /// The rows at the screen's edges that the opaque rectangles BuildOverlay built cover
+    /// wholly (a banner across the bottom); none when the UI cannot be drawn.
+    EdgeRows CoveredRows() const override { return coveredRows_; }
 
     /// Draws over `render`'s frames (adds this system as its overlay; borrowed) and counts the
     /// UI's draw calls in its figures.
@@ -131,6 +134,7 @@ class UiSystem final : public FrameSystem, public OverlayDrawer {
     /// without a context or when its programs did not build.
     UiGlRenderer* CurrentGl();
     std::unique_ptr<UiGlRenderer> gl_;
+    EdgeRows coveredRows_;    // by BuildOverlay
     bool meshBuilt_ = false;  // by BuildOverlay, for this frame's DrawOverlay
     bool glFailed_ = false;
     RenderSystem* render_ = nullptr;

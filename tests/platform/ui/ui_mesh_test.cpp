@@ -174,5 +174,56 @@ TEST(UiTexelMapping, TellsOneToOneFromShiftedScaledAndTurnedQuads) {
     EXPECT_FALSE(MeasureTexelMapping(mesh, mesh.Batches()[0], {100, 100}).pixelExact);
 }
 
+TEST(UiMeshOpaqueRects, AreTheUprightOpaqueFlatQuadsAndTheWholePartsOfRoundedOnes) {
+    UiMesh mesh;
+    Shape(mesh, 0, 1);
+    Shape(mesh, 20, 0.99f);
+    mesh.AddScreenQuad({40, 0}, {50, 0}, {50, 10}, {40, 10}, {}, {}, Color::White());
+    mesh.SetTexture(std::make_shared<Texture>(2, 2));
+    Shape(mesh, 60, 1);  // a picture: its texels may be clear
+    mesh.SetTexture(nullptr);
+    UiShapeStyle turned;
+    turned.toScreen = Affine2::Rotation(10);
+    mesh.AddPolygon(UiPolygon::Quad({0, 20}, {10, 30}, {0, 0}, {1, 1}), turned);
+    ASSERT_EQ(mesh.OpaqueRects().size(), 2u);
+    EXPECT_EQ(mesh.OpaqueRects()[0].min.x, 0);
+    EXPECT_EQ(mesh.OpaqueRects()[1].max.x, 50);
+
+    // A rounded square: the parts its mask leaves whole, not the corners.
+    mesh.Clear();
+    Shape(mesh, 0, 1, 3);
+    double whole = 0;
+    for (const Rect& r : mesh.OpaqueRects()) {
+        whole += r.Size().x * r.Size().y;
+        EXPECT_TRUE(r.min.x >= 0 && r.max.x <= 10 && r.min.y >= 0 && r.max.y <= 10);
+    }
+    EXPECT_DOUBLE_EQ(whole, 100 - 4 * 9);
+}
+
+TEST(UiCoveredEdgeRows, CountRowsWhosePixelCentresAllLieInsideTheRectangles) {
+    struct Case {
+        const char* name;
+        std::vector<Rect> rects;
+        int top, bottom;
+    };
+    const Case cases[] = {
+        {"none", {}, 0, 0},
+        {"bottom bar", {{{0, 40}, {100, 50}}}, 0, 10},
+        {"edge on a row of centres", {{{0, 40.5f}, {100, 50}}}, 0, 9},
+        {"short of the right edge's centres", {{{0, 0}, {99.5f, 10}}}, 0, 0},
+        {"side by side", {{{50, 0}, {100, 10}}, {{0, 0}, {50, 10}}}, 10, 0},
+        {"seam on a column of centres", {{{0, 0}, {50.5f, 10}}, {{50.5f, 0}, {100, 10}}}, 0, 0},
+        {"a gap", {{{0, 0}, {49, 10}}, {{51, 0}, {100, 10}}}, 0, 0},
+        {"stacked", {{{0, 0}, {100, 5}}, {{0, 4}, {100, 12.2f}}}, 12, 0},
+        {"not at the edge", {{{0, 5}, {100, 20}}}, 0, 0},
+        {"the whole screen", {{{-10, -10}, {110, 60}}}, 50, 0},
+    };
+    for (const Case& c : cases) {
+        EdgeRows rows = CoveredEdgeRows(c.rects, 100, 50);
+        EXPECT_EQ(rows.top, c.top) << c.name;
+        EXPECT_EQ(rows.bottom, c.bottom) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace lr
