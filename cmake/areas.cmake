@@ -54,9 +54,6 @@ function(lanerush_tests folder)
     add_test(NAME ${name} COMMAND node --no-experimental-fetch ${CMAKE_CURRENT_BINARY_DIR}/${name}.js)
     return()
   endif()
-  # Mesa's shader disk cache is off: without it every run compiles the same way whatever an
-  # earlier run left on disk, and no cache-writing thread is still at work when a test exits
-  # (the leak checker's tracer crashed on one, stopping the threads of a test that had passed).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2;MESA_SHADER_CACHE_DISABLE=true;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg/data;XDG_CACHE_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg/cache")
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg/data;XDG_CACHE_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg/cache")
 endfunction()
