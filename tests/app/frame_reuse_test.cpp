@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "app_run_fixture.h"
 #include "core/game_manager.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen_capture.h"
@@ -26,25 +27,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FrameReuseTest : public ::testing::Test {
+class FrameReuseTest : public testing::AppRunFixture {
   protected:
+    FrameReuseTest() : AppRunFixture("lanerush-reuse") {}
     void SetUp() override {
         // The shared window keeps the GL driver loaded after the game's own window closes, so
         // the leak checker can still name (and pass over) the driver's allocations.
         std::string why;
         if (!lr::testing::OffscreenWindow(&why)) GTEST_SKIP() << why;
-        dir = fs::temp_directory_path() /
-              ("lanerush-reuse-" + std::to_string(getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        store = std::make_unique<PreferenceStore>(dir / "data" / "preferences.json");
-        PreferenceStore::Override(store.get());
-    }
-    void TearDown() override {
-        PreferenceStore::Override(nullptr);
-        store.reset();
-        fs::remove_all(dir);
+        AppRunFixture::SetUp();
     }
     /// Options of a headless run of `script` on a small window (the script's screenshot makes
     /// the run draw).
@@ -59,8 +50,6 @@ class FrameReuseTest : public ::testing::Test {
         o.scriptFile = (dir / "script.txt").string();
         return o;
     }
-    fs::path dir;
-    std::unique_ptr<PreferenceStore> store;
 };
 
 // The screen a frame belongs to, for the counts.

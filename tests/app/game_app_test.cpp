@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app_run_fixture.h"
 #include "core/game_manager.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/storage/file_io.h"
@@ -24,23 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GameAppTest : public ::testing::Test {
+class GameAppTest : public testing::AppRunFixture {
   protected:
-    void SetUp() override {
-        // The process id keeps test runs that share the machine out of each other's files.
-        dir = fs::temp_directory_path() /
-              ("lanerush-app-" + std::to_string(getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        store = std::make_unique<PreferenceStore>(dir / "data" / "preferences.json");
-        PreferenceStore::Override(store.get());
-    }
-    void TearDown() override {
-        PreferenceStore::Override(nullptr);
-        store.reset();
-        fs::remove_all(dir);
-    }
+    GameAppTest() : AppRunFixture("lanerush-app") {}
     Options Headless() {
         Options o;
         o.headless = true;
@@ -53,8 +40,6 @@ class GameAppTest : public ::testing::Test {
         std::optional<std::string> text = ReadWholeFile(dir / "report.json");
         return text ? nlohmann::json::parse(*text) : nlohmann::json();
     }
-    fs::path dir;
-    std::unique_ptr<PreferenceStore> store;
 };
 
 TEST_F(GameAppTest, AutopilotPlaysTenMinutesOfRunsAndReportsThem) {

@@ -1,0 +1,43 @@
+#pragma once
+// A fixture for whole runs of the game: a folder of its own under the temporary directory (with
+// "data" made), and the preferences kept in it instead of the user's.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/storage/preference_store.h"
+
+namespace lr::testing {
+
+class AppRunFixture : public ::testing::Test {
+  protected:
+    /// `prefix` names the folder; the process id keeps test runs that share the machine out of
+    /// each other's files, the test's name keeps tests apart.
+    explicit AppRunFixture(std::string prefix) : prefix_(std::move(prefix)) {}
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              (prefix_ + "-" + std::to_string(getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "data");
+        store = std::make_unique<PreferenceStore>(dir / "data" / "preferences.json");
+        PreferenceStore::Override(store.get());
+    }
+    void TearDown() override {
+        PreferenceStore::Override(nullptr);
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<PreferenceStore> store;
+
+  private:
+    std::string prefix_;
+};
+
+}  // namespace lr::testing
