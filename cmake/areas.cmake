@@ -54,6 +54,11 @@ function(lanerush_tests folder)
     add_test(NAME ${name} COMMAND node --no-experimental-fetch ${CMAKE_CURRENT_BINARY_DIR}/${name}.js)
     return()
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg/data;XDG_CACHE_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg/cache")
+  # The executable sets its own environment (tests/support/test_environment.cpp): a list given
+  # to gtest_discover_tests' ENVIRONMENT property reaches ctest split, its first entry alone set.
+  target_sources(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/test_environment.cpp)
+  target_compile_definitions(${name} PRIVATE
+    LANERUSH_TEST_XDG_ROOT="${CMAKE_CURRENT_BINARY_DIR}/xdg")
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/xdg/data ${CMAKE_CURRENT_BINARY_DIR}/xdg/cache)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
