@@ -27,6 +27,9 @@
 // every frame is still timed (a reused frame costs its logic, layout and the signature), and
 // each screen also lists how many frames it drew and reused and the times of the drawn ones
 // alone. LR_BENCH_DRAW_ALL=1 draws every frame (the figures of a build without reuse).
+// The offscreen surface keeps its pixels, so a drawn frame redraws only the part that changed;
+// each screen lists the frames drawn in part and the share of the screen they drew.
+// LR_BENCH_NO_DAMAGE=1 draws every drawn frame whole (before/after pairs in one build).
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +49,7 @@
 #include "platform/audio/sdl_mixer_device.h"
 #include "platform/image/png.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/damage_region.h"
 #include "platform/render/frame_signature.h"
 #include "platform/render/gl_device.h"
 #include "platform/render/gl_renderer.h"
@@ -112,6 +116,7 @@ class OverlayMark final : public OverlayDrawer {
   public:
     void BuildOverlay(Engine&, int, int, FrameSignature&) override { at = SteadyClock::now(); }
     void DrawOverlay(Engine&, int, int) override {}
+    void AddDamage(DamageRegion&) override {}
     SteadyClock::time_point at;
 };
 
@@ -170,10 +175,12 @@ int main(int argc, char** argv) {
     auto audio = std::make_unique<SdlMixerDevice>();
     auto engine = std::make_unique<Engine>();
     engine->SetScreenSize(window->DrawableSize());
+    engine->SetSurfaceKeepsPixels(window->KeepsPixels());
     PhysicsSystem physics;
     UiSystem ui;
     RenderSystem render;
     if (std::getenv("LR_BENCH_DRAW_ALL")) render.longestReuseSeconds = 0;
+    if (std::getenv("LR_BENCH_NO_DAMAGE")) render.damageRedraw = false;
     ScreenCapture capture;
     engine->AddSystem(physics);
     engine->AddSystem(ui);
@@ -202,7 +209,8 @@ int main(int argc, char** argv) {
     double firstLoopMs = 0, firstSwapMs = 0;
 
     std::vector<double> total, loop, byScreen[4], loopByScreen[4], drawnByScreen[4];
-    int reusedByScreen[4] = {};
+    int reusedByScreen[4] = {}, inPartByScreen[4] = {};
+    double partShareByScreen[4] = {};
     double cpuByScreen[4] = {}, drawsByScreen[4] = {};
     struct Spike {
         int frame;
@@ -327,6 +335,10 @@ int main(int argc, char** argv) {
             drawnByScreen[screen].push_back(ms);
         else
             ++reusedByScreen[screen];
+        if (drawn && render.LastFrameDrawnShare() < 1.0f) {
+            ++inPartByScreen[screen];
+            partShareByScreen[screen] += render.LastFrameDrawnShare();
+        }
         cpuByScreen[screen] += ProcessCpuMs() - cpuBefore;
         drawsByScreen[screen] += render.DrawCallsLastFrame();
         loopByScreen[screen].push_back(Ms(start, looped));
@@ -368,6 +380,9 @@ int main(int argc, char** argv) {
             "  %-17s %zu drawn, %d reused (nothing drawn or swapped); drawn frames alone: median "
             "%6.2f ms  p99 %6.2f ms\n",
             "", drawnByScreen[s].size(), reusedByScreen[s], qd.p50, qd.p99);
+        std::printf("  %-17s %d drawn in part, on average %.1f%% of the screen\n", "",
+                    inPartByScreen[s],
+                    100.0 * partShareByScreen[s] / std::max(inPartByScreen[s], 1));
     }
     std::printf("  frame loop alone:  median %6.2f ms  p99 %6.2f ms  max %6.2f ms\n", l.p50, l.p99,
                 l.max);

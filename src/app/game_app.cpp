@@ -99,6 +99,7 @@ bool GameApp::Prepare() {
             return false;
         }
         engine_->SetScreenSize(drawable);
+        engine_->SetSurfaceKeepsPixels(window_->KeepsPixels());
     }
 
     // Opened after the first frame is on screen (Run): probing the sound system takes about a

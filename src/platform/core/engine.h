@@ -111,6 +111,11 @@ class Engine {
     /// phase): false when it left the last one on screen, and then there is nothing to swap.
     bool PictureDrawn() const { return pictureDrawn_; }
     void SetPictureDrawn(bool drawn) { pictureDrawn_ = drawn; }
+    /// Whether the surface drawn into still holds the last drawn frame's pixels when the next
+    /// frame starts (Window::KeepsPixels), set by the loop driver: then a frame may redraw only
+    /// the part of the picture that changed. False until said.
+    bool SurfaceKeepsPixels() const { return surfaceKeepsPixels_; }
+    void SetSurfaceKeepsPixels(bool keeps) { surfaceKeepsPixels_ = keeps; }
 
     /// Asks the loop driver to stop after this frame.
     void RequestQuit() { quitRequested_ = true; }
@@ -157,6 +162,7 @@ class Engine {
     bool quitRequested_ = false;
     bool freshPicture_ = false;
     bool pictureDrawn_ = true;
+    bool surfaceKeepsPixels_ = false;
     Phase phase_ = Phase::Idle;
     PhaseTimes phaseMs_{};
 };

@@ -44,6 +44,8 @@ class FrameSignature {
     void AddTexture(const Texture* texture);
     /// Marks this frame as one to draw whatever its inputs.
     void ForceDraw() { forced_ = true; }
+    /// True once this frame was marked to be drawn whatever its inputs.
+    bool Forced() const { return forced_; }
     /// True while the inputs added so far equal the last drawn frame's and nothing forced a
     /// draw: a renderer that already knows the frame will be drawn may start drawing.
     bool SameSoFar() const { return same_ && !forced_; }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/render/gl_shaders.h"
+#include "platform/render/scene_damage.h"
 #include "platform/system/log.h"
 
 namespace lr {
@@ -124,6 +125,21 @@ void GlRenderer::BeginFrame(int width, int height) {
     drawCalls_ = 0;
     device_->CollectGarbage();
     glViewport(0, 0, width_, height_);
+    ScissorToArea();
+}
+
+void GlRenderer::ScissorToArea() const {
+    if (!PartialArea()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area_.x0, area_.y0, area_.Width(), area_.Height());
+}
+
+bool GlRenderer::ReachesArea(const ScreenBounds& bounds) const {
+    if (!PartialArea() || bounds.Unbounded()) return true;
+    return !bounds.Empty() && bounds.Pixels(width_, height_).Overlaps(area_);
 }
 
 void GlRenderer::Clear(Color color) {
@@ -188,10 +204,19 @@ bool GlRenderer::FogPerPixel(const DrawBatch& b, const Mesh::GpuState& gpu,
 
 void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
                                  const std::vector<InstanceData>& instances,
-                                 const RenderSettings& settings, bool blended) {
+                                 const RenderSettings& settings, bool blended,
+                                 const Mat4& viewProjection) {
     const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
     const MeshProgram* current = nullptr;
     for (const DrawBatch& b : batches) {
+        if (PartialArea()) {
+            // A batch none of whose instances reaches the drawn area is left out.
+            bool reaches = false;
+            for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount && !reaches;
+                 ++i)
+                reaches = ReachesArea(InstanceScreenBounds(viewProjection, *b.mesh, instances[i]));
+            if (!reaches) continue;
+        }
         const Mesh::GpuState* gpu = device_->Prepare(*b.mesh);
         if (!gpu) continue;
         bool textured = b.texture && b.texture->HasPixels();
@@ -245,9 +270,14 @@ void GlRenderer::DrawVertices(const std::vector<DynamicVertex>& vertices, size_t
     ++drawCalls_;
 }
 
-void GlRenderer::DrawShadows(const RenderQueue& queue) {
+void GlRenderer::DrawShadows(const RenderQueue& queue, const Mat4& viewProjection) {
     const auto& shadows = queue.Shadows();
     if (shadows.empty()) return;
+    if (PartialArea()) {
+        ScreenBounds bounds;
+        for (const BlobShadow& s : shadows) AddShadowScreenBounds(viewProjection, s, bounds);
+        if (!ReachesArea(bounds)) return;
+    }
     shadowVertices_.clear();
     for (const BlobShadow& s : shadows) {
         // Lifted a little and pulled towards the camera so it never fights the ground.
@@ -285,9 +315,13 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
     // Rows that will be covered are left out: the rasteriser bins nothing there.
     const int top = std::clamp(coveredRows_.top, 0, height_),
               bottom = std::clamp(coveredRows_.bottom, 0, height_ - top);
-    if (top > 0 || bottom > 0) {
+    if (top > 0 || bottom > 0 || PartialArea()) {
+        PixelRect drawn{0, bottom, width_, height_ - top};
+        if (PartialArea())
+            drawn = {std::max(drawn.x0, area_.x0), std::max(drawn.y0, area_.y0),
+                     std::min(drawn.x1, area_.x1), std::min(drawn.y1, area_.y1)};
         glEnable(GL_SCISSOR_TEST);
-        glScissor(0, bottom, width_, height_ - top - bottom);
+        glScissor(drawn.x0, drawn.y0, std::max(drawn.Width(), 0), std::max(drawn.Height(), 0));
     }
     DrawSky(view, settings);
     glActiveTexture(GL_TEXTURE0);
@@ -305,18 +339,18 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
     for (const auto& pair : meshPrograms_)
         for (const MeshProgram& p : pair)
             if (p.program.Id() != 0) SetSceneUniforms(p.program, view, settings, true);
-    DrawMeshBatches(queue.Opaque(), instances, settings, false);
+    DrawMeshBatches(queue.Opaque(), instances, settings, false, view.viewProjection);
     if (flushAfterOpaque_) glFlush();
 
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     SetSceneUniforms(dynamic_, view, settings, false);
     SetFog(dynamicUniforms_.fog, settings, true);
-    DrawShadows(queue);
+    DrawShadows(queue, view.viewProjection);
 
     if (!queue.Blended().empty()) {
         glEnable(GL_CULL_FACE);
-        DrawMeshBatches(queue.Blended(), instances, settings, true);
+        DrawMeshBatches(queue.Blended(), instances, settings, true, view.viewProjection);
         glDisable(GL_CULL_FACE);
         SetSceneUniforms(dynamic_, view, settings, false);
         SetFog(dynamicUniforms_.fog, settings, true);
@@ -325,6 +359,9 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
     for (size_t i = 0; i < dynamicCount && i < dynamic.size(); ++i) {
         const DynamicBatch& b = dynamic[i];
         if (b.vertices.empty()) continue;
+        if (PartialArea() &&
+            !ReachesArea(VertexScreenBounds(view.viewProjection, b.vertices, b.vertices.size())))
+            continue;
         if (b.depthTest)
             glEnable(GL_DEPTH_TEST);
         else
@@ -334,7 +371,7 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
         DrawVertices(b.vertices, b.vertices.size() - b.vertices.size() % 3);
     }
     WarmDynamicStates(view);
-    glDisable(GL_SCISSOR_TEST);
+    ScissorToArea();
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 
@@ -369,6 +406,7 @@ void GlRenderer::WarmDynamicStates(const RenderView& view) {
 
 void GlRenderer::PrepareOverlay() {
     glViewport(0, 0, width_, height_);
+    ScissorToArea();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -378,6 +416,10 @@ void GlRenderer::PrepareOverlay() {
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(0);
     glBindVertexArray(0);
+}
+
+void GlRenderer::EndFrame() {
+    glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace lr

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/damage_region.h"
 #include "platform/render/dynamic_drawable.h"
 #include "platform/render/gl.h"
 #include "platform/render/gl_device.h"
@@ -48,6 +49,11 @@ class GlRenderer {
     /// will cover wholly: DrawScene clears them but draws nothing else there. Kept until
     /// changed.
     void SetCoveredRows(EdgeRows rows) { coveredRows_ = rows; }
+    /// The part of the framebuffer the next frames draw (the pixels outside are kept from the
+    /// last frame): BeginFrame scissors to it, Clear and DrawScene touch nothing outside it,
+    /// DrawScene leaves out draws whose screen bounds miss it, and PrepareOverlay leaves the
+    /// scissor on it for the overlays. Empty = the whole framebuffer. Kept until changed.
+    void SetDrawnArea(PixelRect area) { area_ = area; }
     /// Adds to `signature` what decides a frame's pixels before any pass: its size and the
     /// scene brightness (call after SetSceneBrightness, before BeginFrame).
     void AddFrameInputs(FrameSignature& signature, int width, int height) const;
@@ -58,9 +64,12 @@ class GlRenderer {
     static void AddSceneInputs(FrameSignature& signature, const RenderView& view,
                                const RenderSettings& settings, const RenderQueue& queue,
                                const std::vector<DynamicBatch>& dynamic, size_t dynamicCount);
-    /// Leaves the state overlays expect: full viewport, no depth test or culling, straight
-    /// alpha blending, texture unit 0 active, no program or vertex array bound.
+    /// Leaves the state overlays expect: full viewport, the scissor on the drawn area (off when
+    /// it is whole), no depth test or culling, straight alpha blending, texture unit 0 active,
+    /// no program or vertex array bound.
     void PrepareOverlay();
+    /// Ends a frame: the scissor is off again for whatever GL work follows it.
+    void EndFrame();
 
     /// Draw calls issued since BeginFrame (scene passes plus what overlays reported).
     int DrawCallsLastFrame() const { return drawCalls_; }
@@ -91,8 +100,14 @@ class GlRenderer {
                           const RenderSettings& settings, bool lit);
     void DrawMeshBatches(const std::vector<DrawBatch>& batches,
                          const std::vector<InstanceData>& instances, const RenderSettings& settings,
-                         bool blended);
-    void DrawShadows(const RenderQueue& queue);
+                         bool blended, const Mat4& viewProjection);
+    void DrawShadows(const RenderQueue& queue, const Mat4& viewProjection);
+    /// True when only part of the framebuffer is drawn.
+    bool PartialArea() const { return !area_.Empty(); }
+    /// Sets the scissor to the drawn area (off when whole).
+    void ScissorToArea() const;
+    /// True when `bounds` reach into the drawn area (always when it is whole).
+    bool ReachesArea(const ScreenBounds& bounds) const;
     void DrawVertices(const std::vector<DynamicVertex>& vertices, size_t count);
     void WarmDynamicStates(const RenderView& view);
     void SetFog(GLint location, const RenderSettings& settings, bool enabled);
@@ -112,6 +127,7 @@ class GlRenderer {
     int drawCalls_ = 0;
     float brightness_ = 1.0f;
     EdgeRows coveredRows_;
+    PixelRect area_;
     // The software rasteriser starts its threads on a batch only when the commands are
     // flushed: one flush after the opaque meshes lets them work while the rest of the frame
     // is queued. Every flush starts another of the driver's binned scenes, and those stay

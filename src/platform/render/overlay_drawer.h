@@ -2,6 +2,7 @@
 
 namespace lr {
 
+class DamageRegion;
 class Engine;
 class FrameSignature;
 
@@ -29,6 +30,11 @@ class OverlayDrawer {
     /// overlay will write opaque, whatever lies below (none by default). The scene may leave
     /// them out.
     virtual EdgeRows CoveredRows() const { return {}; }
+    /// After BuildOverlay, on a frame that will be drawn: adds to `region` the pixels where the
+    /// built overlay differs from what it drew in the last drawn frame (DrawOverlay then draws
+    /// with the scissor on the part of the screen redrawn), and keeps this frame's as the one to
+    /// compare the next with. This default cannot tell: the whole screen.
+    virtual void AddDamage(DamageRegion& region);
 };
 
 }  // namespace lr

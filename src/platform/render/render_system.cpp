@@ -79,15 +79,22 @@ void RenderSystem::OnRender(Engine& engine) {
     }
     reusedSeconds_ += engine.Time().realDeltaTime;
     signature_.Begin();
-    if (engine.TakeFreshPictureRequest() || captures.Pending() ||
-        drawnOnContext_ < kFramesDrawnFirst || reusedSeconds_ >= longestReuseSeconds)
-        signature_.ForceDraw();
+    const bool forced = engine.TakeFreshPictureRequest() || captures.Pending() ||
+                        drawnOnContext_ < kFramesDrawnFirst ||
+                        reusedSeconds_ >= longestReuseSeconds;
+    if (forced) signature_.ForceDraw();
     renderer_->AddFrameInputs(signature_, width, height);
     if (camera)
         GlRenderer::AddSceneInputs(signature_, view, settings, queue_, dynamic_.Batches(),
                                    dynamic_.BatchCount());
     else
         GlRenderer::AddClearInputs(signature_, Color::Black());
+    // Where the scene differs from the last drawn frame's; a surface that does not keep its
+    // pixels, or a forced frame, is drawn whole.
+    damage_.Reset(width, height);
+    if (forced || !damageRedraw || !engine.SurfaceKeepsPixels()) damage_.AddWhole();
+    sceneDamage_.Find(camera ? &view : nullptr, settings, queue_, dynamic_.Batches(),
+                      dynamic_.BatchCount(), brightness_, width, height, damage_);
     // A scene read back whole (the crash shot) leaves out no rows.
     const bool wholeScene = !overlayOcclusion_ || captures.Pending();
     EdgeRows sceneRows;
@@ -103,9 +110,11 @@ void RenderSystem::OnRender(Engine& engine) {
         if (captures.Pending()) readback_->Start(width, height, captures.TakeDrawn());
     };
     bool sceneDrawn = false;
-    if (!signature_.SameSoFar()) {
+    if (!signature_.SameSoFar() && damage_.Whole()) {
         // The overlays are not built yet: the rows they covered last are taken to be covered
-        // again, and checked once they are.
+        // again, and checked once they are. Only a frame drawn whole anyway starts this early:
+        // a part to redraw is known once the overlays have said theirs.
+        renderer_->SetDrawnArea({});
         drawScene(wholeScene ? EdgeRows{} : coveredRows_);
         sceneDrawn = true;
     }
@@ -129,21 +138,34 @@ void RenderSystem::OnRender(Engine& engine) {
         // The picture on screen is this frame's: nothing to draw, nothing to swap.
         lastReused_ = true;
         ++framesReused_;
+        lastDrawnShare_ = 0;
         engine.SetPictureDrawn(false);
         return;
     }
     reusedSeconds_ = 0;
     ++drawnOnContext_;
     coveredRows_ = covered;
+    // Each overlay adds where it changed (and keeps this frame's to compare with); another set
+    // of overlays, a draw an overlay forced, or nothing found (a frame drawn though the same)
+    // draws whole.
+    if (overlaysCopy_ != drawnOverlays_) damage_.AddWhole();
+    drawnOverlays_ = overlaysCopy_;
+    for (OverlayDrawer* overlay : overlaysCopy_) overlay->AddDamage(damage_);
+    if (signature_.Forced() || damage_.Empty()) damage_.AddWhole();
+    lastDrawnShare_ = damage_.Share();
+    if (!damage_.Whole()) ++framesInPart_;
     // A scene drawn early that left out rows no longer covered is drawn again (the frame a
     // banner goes away, say).
-    if (!sceneDrawn || sceneRows.top > covered.top || sceneRows.bottom > covered.bottom)
+    if (!sceneDrawn || sceneRows.top > covered.top || sceneRows.bottom > covered.bottom) {
+        renderer_->SetDrawnArea(damage_.Whole() ? PixelRect{} : damage_.Rect());
         drawScene(wholeScene ? EdgeRows{} : covered);
+    }
     for (OverlayDrawer* overlay : overlaysCopy_) {
         if (std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) continue;
         renderer_->PrepareOverlay();
         overlay->DrawOverlay(engine, width, height);
     }
+    renderer_->EndFrame();
 }
 
 }  // namespace lr

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/render/damage_region.h"
 #include "platform/render/dynamic_batcher.h"
 #include "platform/render/frame_signature.h"
 #include "platform/render/overlay_drawer.h"
 #include "platform/render/render_queue.h"
+#include "platform/render/scene_damage.h"
 
 namespace lr {
 
@@ -29,6 +31,11 @@ class GlRenderer;
 /// reused for longestReuseSeconds always draw. The rows at the screen's edges that an overlay
 /// will paint over wholly (OverlayDrawer::CoveredRows) are left out of the scene, except on frames
 /// whose scene is read back.
+/// Where the surface keeps its pixels from one frame to the next (Engine::SurfaceKeepsPixels), a
+/// frame that is drawn redraws only the rectangle it differs in from the last drawn frame
+/// (SceneDamage for the 3D, OverlayDrawer::AddDamage for each overlay): scissored to it, with the
+/// 3D draws that miss it left out. Anything global, a forced draw or a rectangle over most of
+/// the screen draws the whole frame.
 /// Destroy it (or remove it from the engine) before the window that owns the context.
 class RenderSystem final : public FrameSystem {
   public:
@@ -74,6 +81,14 @@ class RenderSystem final : public FrameSystem {
     /// again even if nothing changed, for displays that might drop a picture not presented
     /// again without saying so (no expose event). 0 draws every frame.
     double longestReuseSeconds = 1.0;
+    /// Whether a frame may redraw only the part that changed, where the surface keeps its pixels
+    /// (on unless turned off). The picture is the same either way.
+    bool damageRedraw = true;
+    /// The share of the screen the last frame drew: 1 whole, less when it redrew only a part, 0
+    /// when nothing was drawn.
+    float LastFrameDrawnShare() const { return lastDrawnShare_; }
+    /// Frames drawn in part since this system was made.
+    int64_t FramesDrawnInPart() const { return framesInPart_; }
     /// Draws every frame but still decides (LastFrameSame): for tests that compare the pixels
     /// of frames found the same.
     bool drawEveryFrame = false;
@@ -94,6 +109,12 @@ class RenderSystem final : public FrameSystem {
     // frame's overlays are built leaves them out.
     EdgeRows coveredRows_;
     FrameSignature signature_;
+    SceneDamage sceneDamage_;
+    DamageRegion damage_;
+    // The overlays of the last drawn frame: another set or order redraws the whole screen.
+    std::vector<OverlayDrawer*> drawnOverlays_;
+    float lastDrawnShare_ = 0;
+    int64_t framesInPart_ = 0;
     void* context_ = nullptr;  // the GL context the frames were drawn on
     int drawnOnContext_ = 0;
     double reusedSeconds_ = 0;  // real time since the last drawn frame

@@ -60,6 +60,11 @@ class Window {
     int RefreshRate() const;
     /// Starts or stops text input (the on-screen keyboard on phones).
     void SetTextInputActive(bool active);
+    /// True when the surface still holds the last frame's pixels when the next frame starts, so
+    /// a frame may redraw only what changed: SDL's offscreen driver draws into an EGL pixel
+    /// buffer, whose swap leaves its pixels as they are. False wherever nothing says so (a
+    /// window surface's back buffer may come back with anything in it).
+    bool KeepsPixels() const { return offscreen_; }
     /// True when vsync was granted.
     bool VsyncEnabled() const { return vsync_; }
     /// The largest drawable side this GL context renders and reads back: the smallest of its

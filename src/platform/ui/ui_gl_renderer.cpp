@@ -343,7 +343,7 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
+    // The scissor is left as it comes: on the part of the screen the frame redraws.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);

@@ -33,7 +33,8 @@ class UiGlRenderer {
     void Abandon() { abandoned_ = true; }
 
     /// Draws `mesh` over the current framebuffer of `width` x `height` pixels with straight
-    /// alpha blending, uploading what changed in `atlas`. Returns the draw calls issued.
+    /// alpha blending, inside the scissor as it is set (if on), uploading what changed in
+    /// `atlas`. Returns the draw calls issued.
     int Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int height);
     /// Uploads the pictures of `pictures` ahead of the frame that first draws them, at least one
     /// and then until `budgetMs` have passed, and takes them off the list (those not on the GPU

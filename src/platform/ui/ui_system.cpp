@@ -404,6 +404,10 @@ void UiSystem::BuildOverlay(Engine& engine, int width, int height, FrameSignatur
     if (gl && !toUpload_.empty()) gl->Preload(toUpload_, prepareBudgetMs);
 }
 
+void UiSystem::AddDamage(DamageRegion& region) {
+    damage_.Find(mesh_, text_.Atlas(), region);
+}
+
 void UiSystem::DrawOverlay(Engine& engine, int width, int height) {
     if (!std::exchange(meshBuilt_, false))
         BuildMesh(engine, {static_cast<float>(width), static_cast<float>(height)});

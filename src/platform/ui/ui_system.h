@@ -12,6 +12,7 @@
 #include "platform/render/overlay_drawer.h"
 #include "platform/ui/picture_copies.h"
 #include "platform/ui/text_painter.h"
+#include "platform/ui/ui_damage.h"
 #include "platform/ui/ui_graphic.h"
 #include "platform/ui/ui_mesh.h"
 #include "platform/ui/ui_registry.h"
@@ -64,6 +65,8 @@ class UiSystem final : public FrameSystem, public OverlayDrawer {
     /// The rows at the screen's edges that the opaque rectangles BuildOverlay built cover
     /// wholly (a banner across the bottom); none when the UI cannot be drawn.
     EdgeRows CoveredRows() const override { return coveredRows_; }
+    /// Where the triangles BuildOverlay built differ from those of the last drawn frame.
+    void AddDamage(DamageRegion& region) override;
 
     /// Draws over `render`'s frames (adds this system as its overlay; borrowed) and counts the
     /// UI's draw calls in its figures.
@@ -130,6 +133,7 @@ class UiSystem final : public FrameSystem, public OverlayDrawer {
     TextPainter text_;
     PictureCopies copies_;
     UiMesh mesh_;
+    UiDamage damage_;  // the last drawn frame's triangles
     /// The GL renderer on the current context (made, or made again for a new context); nullptr
     /// without a context or when its programs did not build.
     UiGlRenderer* CurrentGl();

@@ -1,0 +1,84 @@
+#pragma once
+// Where a frame's 3D scene differs on screen from the last drawn one's, found by comparing
+// what GlRenderer::DrawScene reads; and the screen bounds of what it draws, for leaving out
+// draws that miss the part of the screen being drawn.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/damage_region.h"
+#include "platform/render/dynamic_drawable.h"
+#include "platform/render/render_queue.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/render_view.h"
+
+namespace lr {
+
+/// The screen bounds of one instance of `mesh` (its local bounds by the instance's matrix).
+ScreenBounds InstanceScreenBounds(const Mat4& viewProjection, const Mesh& mesh,
+                                  const InstanceData& instance);
+/// The screen bounds of the first `count` of `vertices`.
+ScreenBounds VertexScreenBounds(const Mat4& viewProjection,
+                                const std::vector<DynamicVertex>& vertices, size_t count);
+/// The screen bounds of the square a blob shadow is drawn on.
+void AddShadowScreenBounds(const Mat4& viewProjection, const BlobShadow& shadow,
+                           ScreenBounds& bounds);
+
+/// The 3D inputs of the last frame that was drawn, kept to compare the next one with.
+/// Anything global (screen size, brightness, camera, lights, fog, sky, a change in the batch
+/// list) makes the whole screen change; otherwise each instance, shadow and dynamic batch
+/// that differs adds its old and its new screen bounds.
+class SceneDamage {
+  public:
+    /// Adds to `region` where this frame's scene differs from the last one given, and keeps
+    /// this one. `view` is null for a frame without a camera (a plain black clear). Call it
+    /// for every frame whose scene may be drawn: a frame left undrawn has the same scene.
+    void Find(const RenderView* view, const RenderSettings& settings, const RenderQueue& queue,
+              const std::vector<DynamicBatch>& dynamic, size_t dynamicCount, float brightness,
+              int width, int height, DamageRegion& region);
+    /// Forgets the last frame: the next one changes the whole screen.
+    void Forget() { known_ = false; }
+
+  private:
+    // Everything that changes every pixel of the scene, compared as bytes.
+    struct Global {
+        int width, height;
+        float brightness;
+        int hasCamera;
+        Mat4 viewProjection;
+        Vec3 position, forward;
+        Vec3 lightDirection;
+        Color lightColor, ambientColor, skyTopColor, skyHorizonColor, fogColor;
+        float fogStart, fogEnd;
+        int fog;
+    };
+    // What a batch draws besides its instances.
+    struct BatchKey {
+        const Mesh* mesh;
+        uint64_t meshVersion;
+        const Texture* texture;
+        uint64_t textureVersion;
+        Vec2 uvScale;
+        uint32_t firstInstance, instanceCount;
+        uint8_t hasPixels, filter, wrap, mipmaps, blend, unlit, fog, mirrored;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct Dynamic {
+        BlendMode blend;
+        bool depthTest;
+        std::vector<DynamicVertex> vertices;
+    };
+    static void KeyBatches(const std::vector<DrawBatch>& batches, std::vector<BatchKey>& out);
+    void AddInstanceChanges(const Mat4& vp, const RenderQueue& queue, DamageRegion& region) const;
+    void AddBatchChanges(const Mat4& vp, const DrawBatch& batch,
+                         const std::vector<InstanceData>& instances, DamageRegion& region) const;
+
+    bool known_ = false;
+    Global global_{};
+    std::vector<BatchKey> batches_, batchesNow_;
+    std::vector<InstanceData> instances_;
+    std::vector<BlobShadow> shadows_;
+    std::vector<Dynamic> dynamic_;
+};
+
+}  // namespace lr
