@@ -159,8 +159,9 @@ void SceneDamage::Find(const RenderView* view, const RenderSettings& settings,
                 break;
             }
             if (now.vertices.size() == last.vertices.size() &&
-                std::memcmp(now.vertices.data(), last.vertices.data(),
-                            now.vertices.size() * sizeof(DynamicVertex)) == 0)
+                (now.vertices.empty() ||
+                 std::memcmp(now.vertices.data(), last.vertices.data(),
+                             now.vertices.size() * sizeof(DynamicVertex)) == 0))
                 continue;
             region.AddScreenBounds(VertexScreenBounds(vp, last.vertices, last.vertices.size()));
             region.AddScreenBounds(VertexScreenBounds(vp, now.vertices, now.vertices.size()));
