@@ -6,10 +6,12 @@ namespace lr::shaders {
 /// Instanced meshes (body after the version line): per-vertex directional light + hemisphere
 /// ambient (or unlit), vertex colour x instance colour, emission and linear distance fog.
 /// Defining TEXTURED adds the texture. Light, emission and fog fold into the vertex outputs,
-/// so the fragment does at most one texture fetch and one multiply-add. Fog is linear in view
-/// depth, so per vertex it is exact except where a triangle crosses the fog's start or end;
-/// for meshes whose triangles are long against the fog range, defining PIXEL_FOG clamps and
-/// applies the fog per fragment instead.
+/// so the fragment does at most one texture fetch and one multiply-add. Alpha is flat (a
+/// triangle takes its last corner's vertex alpha times the instance's), so the rasteriser
+/// interpolates three colour channels per pixel, not four: the game's meshes have one alpha
+/// per instance. Fog is linear in view depth, so per vertex it is exact except where a
+/// triangle crosses the fog's start or end; for meshes whose triangles are long against the
+/// fog range, defining PIXEL_FOG clamps and applies the fog per fragment instead.
 inline constexpr const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -32,7 +34,8 @@ uniform vec3 uFog;  // start, 1 / (end - start), strength (0 = off)
 uniform vec3 uFogColor;
 uniform float uAdditive;
 uniform float uBrightness;  // the fog colour comes already scaled by it
-out vec4 vColor;
+out vec3 vColor;
+flat out float vAlpha;
 #ifdef TEXTURED
 uniform vec2 uUvScale;
 out highp vec2 vUv;
@@ -63,12 +66,13 @@ void main() {
 #endif
     // Additive light fades out in fog; everything else takes the fog colour.
     vec3 fogged = uFogColor * (fog * (1.0 - uAdditive));
+    vAlpha = color.a;
 #ifdef TEXTURED
-    vColor = vec4(lit * (1.0 - fog), color.a);
+    vColor = lit * (1.0 - fog);
     vAdd = emission * (1.0 - fog) + fogged;
     vUv = aUv * uUvScale;
 #else
-    vColor = vec4((lit + emission) * (1.0 - fog) + fogged, color.a);
+    vColor = (lit + emission) * (1.0 - fog) + fogged;
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -77,7 +81,8 @@ void main() {
 /// Fragment body of the mesh shaders (after the version line; same defines as the vertex).
 inline constexpr const char* kMeshFragmentBody = R"(
 precision mediump float;
-in vec4 vColor;
+in vec3 vColor;
+flat in float vAlpha;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 in highp vec2 vUv;
@@ -92,9 +97,9 @@ out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
     vec4 t = texture(uTexture, vUv);
-    vec4 c = vec4(t.rgb * vColor.rgb + vAdd, t.a * vColor.a);
+    vec4 c = vec4(t.rgb * vColor + vAdd, t.a * vAlpha);
 #else
-    vec4 c = vColor;
+    vec4 c = vec4(vColor, vAlpha);
 #endif
 #ifdef PIXEL_FOG
     c.rgb = mix(c.rgb, uFogColor * (1.0 - uAdditive), clamp(vFog, 0.0, 1.0));

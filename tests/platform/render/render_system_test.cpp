@@ -146,6 +146,38 @@ TEST_F(RenderSystemTest, UnlitEmissionAndFogFollowTheMaterial) {
     EXPECT_LT(ColorDistance(fogged, Settings().fogColor), 0.05f);
 }
 
+TEST_F(RenderSystemTest, TranslucentMeshesBlendByTheirMaterialsAlpha) {
+    Settings().fog = false;
+    AddCamera();
+    const Color back{0.8f, 0.1f, 0.1f, 1.0f};
+    Renderer& behind = AddBox({0, 0, 9}, back, {6, 6, 1});
+    behind.GetMaterial().unlit = true;
+    Renderer& front = AddBox({0, 0, 5}, {}, {1, 1, 1});
+    Material& m = front.GetMaterial();
+    m.unlit = true;
+    const struct {
+        BlendMode blend;
+        float alpha;
+    } cases[] = {{BlendMode::Alpha, 0.25f},
+                 {BlendMode::Alpha, 0.75f},
+                 {BlendMode::Additive, 0.5f},
+                 {BlendMode::Opaque, 0.5f}};
+    const Color paint{0.1f, 0.2f, 0.9f, 1.0f};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.blend) * 10 + static_cast<int>(c.alpha * 4));
+        m.blend = c.blend;
+        m.color = {paint.r, paint.g, paint.b, c.alpha};
+        Color seen = Center(RenderFrame());
+        float a = c.blend == BlendMode::Opaque ? 1.0f : c.alpha;
+        float keep = c.blend == BlendMode::Alpha      ? 1.0f - a
+                     : c.blend == BlendMode::Additive ? 1.0f
+                                                      : 0.0f;
+        EXPECT_NEAR(seen.r, Clamp01(paint.r * a + back.r * keep), 0.03f);
+        EXPECT_NEAR(seen.g, Clamp01(paint.g * a + back.g * keep), 0.03f);
+        EXPECT_NEAR(seen.b, Clamp01(paint.b * a + back.b * keep), 0.03f);
+    }
+}
+
 TEST_F(RenderSystemTest, FogDeepensLinearlyWithDepthOnSmallAndLongTriangles) {
     // Small boxes take their fog per vertex, the long floor per pixel; both must follow the
     // same ramp from the fog's start to its end.
