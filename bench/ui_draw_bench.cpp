@@ -21,9 +21,12 @@
 // LR_BENCH_HIDE=<list> leaves out of the timed frames every shown element of those names, and
 // with ":text", ":shape" or ":picture" every graphic of that kind, for what each part costs.
 // LR_BENCH_TREE=1 prints the shown UI tree of each timed screen (names, kinds, sizes).
+// LR_BENCH_BATCHES=1 prints each timed screen's batches (program, blending, texture size,
+// triangles, area) and the area per program, blended and not.
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +60,50 @@
 
 using namespace lr;
 using lr::bench::ProcessCpuMs;
+
+namespace {
+
+// Area of the triangles of `batch`, in square pixels.
+double BatchArea(const UiMesh& mesh, const UiBatch& batch) {
+    const std::vector<UiVertex>& v = mesh.Vertices();
+    double area = 0;
+    for (size_t i = batch.first; i + 2 < batch.first + batch.count; i += 3) {
+        const Vec2 a = v[i].position, b = v[i + 1].position, c = v[i + 2].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    return area;
+}
+
+void PrintBatches(const UiMesh& mesh, Vec2 size) {
+    const char* fills[] = {"flat", "rounded", "coverage", "composed", "picture", "rpicture"};
+    double blended[6] = {}, opaque[6] = {};
+    const double screen = size.x * size.y;
+    for (const UiBatch& batch : mesh.Batches()) {
+        const double area = BatchArea(mesh, batch);
+        const int fill = static_cast<int>(batch.fill);
+        (batch.opaque ? opaque : blended)[fill] += area;
+        std::printf("    %-9s %-7s", fills[fill], batch.opaque ? "opaque" : "blended");
+        if (batch.texture)
+            std::printf(" %4dx%-4d", batch.texture->Width(), batch.texture->Height());
+        else
+            std::printf("          ");
+        const Vec2 texels =
+            batch.texture ? Vec2{float(batch.texture->Width()), float(batch.texture->Height())}
+                          : Vec2{512, 512};
+        const UiTexelMapping mapping = MeasureTexelMapping(mesh, batch, texels);
+        std::printf(" %4zu tris %.4f screens%s\n", batch.count / 3, area / screen,
+                    !DrawsTexture(batch.fill) && batch.fill != UiFill::Coverage &&
+                            batch.fill != UiFill::Composed
+                        ? ""
+                    : mapping.pixelExact ? " exact"
+                                         : " filtered");
+    }
+    for (int fill = 0; fill < 6; ++fill)
+        std::printf("    all %-9s blended %.4f opaque %.4f screens\n", fills[fill],
+                    blended[fill] / screen, opaque[fill] / screen);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
@@ -121,6 +168,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> hide =
             bench::SplitList(std::getenv("LR_BENCH_HIDE") ? std::getenv("LR_BENCH_HIDE") : "");
         const bool tree = std::getenv("LR_BENCH_TREE") != nullptr;
+        const bool batches = std::getenv("LR_BENCH_BATCHES") != nullptr;
         step(2, nullptr);
         {
             // What a frame costs with nothing drawn over the clear.
@@ -173,6 +221,7 @@ int main(int argc, char** argv) {
                 "%.2f screens blended\n",
                 names[screen], wall / frames, cpu / frames, ui.DrawCallsLastFrame(),
                 ui.Mesh().TriangleCount(), ui.Mesh().CoveredArea() / (size.x * size.y));
+            if (batches) PrintBatches(ui.Mesh(), size);
             if (panel)
                 std::printf(
                     "             its first frame: CPU %.2f ms (the frames before: %.2f at most)\n",

@@ -67,7 +67,7 @@ TEST_F(ScreensPictures, TheGameOverCardShowsTheCrashFromACopyOfItsOwnSize) {
 
         TextureRef drawn;
         for (const UiBatch& b : Ui().Mesh().Batches())
-            if (b.fill == UiFill::Picture && b.texture &&
+            if (DrawsTexture(b.fill) && b.texture &&
                 std::abs(b.texture->Width() - pixels.x) < 1.5f &&
                 std::abs(b.texture->Height() - pixels.y) < 1.5f)
                 drawn = b.texture;

@@ -103,8 +103,21 @@ void main() {
 }
 )";
 
-// Pictures (straight alpha).
-std::string PictureFragmentShader() {
+// Pictures (straight alpha). The rounded mask costs a picture's pixel about a fifth more even
+// where it is skipped, so only rounded pictures' rims take the masked program (the next).
+constexpr const char* kPictureFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in highp vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// The rims of rounded pictures: the picture through the mask.
+std::string RoundedPictureFragmentShader() {
     return MaskedFragmentShader(R"(uniform sampler2D uTexture;
 in highp vec2 vUv;
 in vec4 vColor;
@@ -152,13 +165,17 @@ bool UiGlRenderer::Init() {
         !roundedProgram_.Build("UI rounded shapes", premultiplied.c_str(),
                                RoundedFragmentShader().c_str()) ||
         !textProgram_.Build("UI text", premultiplied.c_str(), kTextFragmentShader) ||
-        !program_.Build("UI pictures", straight.c_str(), PictureFragmentShader().c_str()) ||
+        !program_.Build("UI pictures", straight.c_str(), kPictureFragmentShader) ||
+        !roundedPictureProgram_.Build("UI rounded pictures", straight.c_str(),
+                                      RoundedPictureFragmentShader().c_str()) ||
         !glyphProgram_.Build("UI glyphs", straight.c_str(), kGlyphFragmentShader))
         return false;
     shapeScreenUniform_ = shapeProgram_.Uniform("uScreen");
     roundedScreenUniform_ = roundedProgram_.Uniform("uScreen");
     screenUniform_ = program_.Uniform("uScreen");
     textureUniform_ = program_.Uniform("uTexture");
+    roundedPictureScreenUniform_ = roundedPictureProgram_.Uniform("uScreen");
+    roundedPictureTextureUniform_ = roundedPictureProgram_.Uniform("uTexture");
     textScreenUniform_ = textProgram_.Uniform("uScreen");
     textTextureUniform_ = textProgram_.Uniform("uTexture");
     glyphScreenUniform_ = glyphProgram_.Uniform("uScreen");
@@ -209,6 +226,7 @@ UiGlRenderer::~UiGlRenderer() {
         roundedProgram_.Forget();
         textProgram_.Forget();
         program_.Forget();
+        roundedPictureProgram_.Forget();
         glyphProgram_.Forget();
         return;
     }
@@ -294,7 +312,7 @@ GLuint UiGlRenderer::SamplerFor(const UiMesh& mesh, const UiBatch& batch) const 
     // What a texel fetch costs on a software rasteriser depends on the filter: one texel for
     // nearest, four for bilinear, eight and a level of detail for trilinear. Where the cheaper
     // filter samples the same values it is used instead of the texture's own.
-    const Texture* picture = batch.fill == UiFill::Picture ? batch.texture.get() : nullptr;
+    const Texture* picture = DrawsTexture(batch.fill) ? batch.texture.get() : nullptr;
     if (picture && picture->filter == TextureFilter::Nearest) return 0;
     const Vec2 texels = picture ? Vec2{float(picture->Width()), float(picture->Height())}
                                 : Vec2{float(atlasSize_), float(atlasSize_)};
@@ -321,10 +339,10 @@ void UiGlRenderer::CollectTextures() {
 void UiGlRenderer::WarmUp(const GlProgram* used) {
     // The rasteriser builds a program's code for each sampler state at the first draw that
     // needs it (20-75 ms with its cache cold). Plain text off whole pixels (a label growing
-    // into view) first shows in a panel's first frame: an early frame draws it once, a point
-    // that covers nothing.
+    // into view) and rounded pictures (the crash photo, turned) first show in a panel's first
+    // frame: an early frame draws each once, a point that covers nothing.
     if (!atlasTexture_) return;
-    if (used == &program_)
+    if (used == &program_ || used == &roundedPictureProgram_)
         glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     textProgram_.Use();
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
@@ -332,6 +350,11 @@ void UiGlRenderer::WarmUp(const GlProgram* used) {
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    roundedPictureProgram_.Use();
+    for (GLuint sampler : {GLuint(0), nearestSampler_}) {
+        glBindSampler(0, sampler);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
 }
 
 int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int height) {
@@ -357,6 +380,9 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
     glyphProgram_.Use();
     glUniform2f(glyphScreenUniform_, w, h);
     glUniform1i(glyphTextureUniform_, 0);
+    roundedPictureProgram_.Use();
+    glUniform2f(roundedPictureScreenUniform_, w, h);
+    glUniform1i(roundedPictureTextureUniform_, 0);
     program_.Use();
     glUniform2f(screenUniform_, w, h);
     glUniform1i(textureUniform_, 0);
@@ -372,7 +398,7 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
     bool blending = true;
     for (const UiBatch& batch : mesh.Batches()) {
         if (batch.count == 0) continue;
-        const bool picture = batch.fill == UiFill::Picture;
+        const bool picture = DrawsTexture(batch.fill);
         // Pictures are checked when painted; one whose pixels went since has nothing to show.
         if (picture && !(batch.texture && batch.texture->HasPixels())) continue;
         const GlProgram* program = &program_;
@@ -380,11 +406,13 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
         if (batch.fill == UiFill::Rounded) program = &roundedProgram_;
         if (batch.fill == UiFill::Coverage) program = &textProgram_;
         if (batch.fill == UiFill::Composed) program = &glyphProgram_;
+        if (batch.fill == UiFill::RoundedPicture) program = &roundedPictureProgram_;
         if (program != used) {
             // Pictures come in straight alpha, everything else premultiplied.
-            if ((program == &program_) != (used == &program_))
-                glBlendFuncSeparate(program == &program_ ? GL_SRC_ALPHA : GL_ONE,
-                                    GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            const bool straight = program == &program_ || program == &roundedPictureProgram_;
+            if (straight != (used == &program_ || used == &roundedPictureProgram_))
+                glBlendFuncSeparate(straight ? GL_SRC_ALPHA : GL_ONE, GL_ONE_MINUS_SRC_ALPHA,
+                                    GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             used = program;
             program->Use();
         }

@@ -72,6 +72,8 @@ class UiGlRenderer {
     GLint textScreenUniform_ = -1, textTextureUniform_ = -1;
     GlProgram program_;  // pictures
     GLint screenUniform_ = -1, textureUniform_ = -1;
+    GlProgram roundedPictureProgram_;  // pictures through the rounded mask
+    GLint roundedPictureScreenUniform_ = -1, roundedPictureTextureUniform_ = -1;
     GlProgram glyphProgram_;  // glyphs with an outline or a shadow
     GLint glyphScreenUniform_ = -1, glyphTextureUniform_ = -1;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;

@@ -227,6 +227,15 @@ void UiMesh::AddVertices(UiVertex* v, int n, bool opaque, bool rim) {
             FlushRims();
             break;
         }
+    if (rim && fill_ == UiFill::Picture) {
+        // A picture's rim goes with its texture, right after the picture's whole part.
+        for (int i = 2; i < n; ++i) {
+            Push(poly[0], current_, UiFill::RoundedPicture, false);
+            Push(poly[i - 1], current_, UiFill::RoundedPicture, false);
+            Push(poly[i], current_, UiFill::RoundedPicture, false);
+        }
+        return;
+    }
     if (rim) {
         for (int i = 2; i < n; ++i) {
             rims_.push_back(poly[0]);
@@ -284,7 +293,7 @@ void UiMesh::AddPolygon(const UiPolygon& polygon, const UiShapeStyle& style) {
         }
         AddVertices(vertices, piece.count, color[3] == 255 && !rim, rim);
     };
-    if (radius <= 0 || fill_ != UiFill::Flat) {
+    if (radius <= 0 || (fill_ != UiFill::Flat && fill_ != UiFill::Picture)) {
         add(polygon, false);
         return;
     }

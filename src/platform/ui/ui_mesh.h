@@ -43,11 +43,19 @@ enum class UiFill : uint8_t {
     Coverage,  ///< the vertex colour, the glyph atlas's fill coverage as alpha (plain text)
     Composed,  ///< the glyph atlas's fill, outline and shadow coverage, each with its colour
     Picture,   ///< a texture's colours times the vertex colour
+    /// A texture's colours times the vertex colour through the rounded-rectangle mask (rounded
+    /// pictures' rims, and turned rounded pictures whole)
+    RoundedPicture,
 };
+
+/// True for the fills that draw a batch's texture.
+constexpr bool DrawsTexture(UiFill fill) {
+    return fill == UiFill::Picture || fill == UiFill::RoundedPicture;
+}
 
 /// A run of triangles drawn with one program and one texture.
 struct UiBatch {
-    TextureRef texture;  ///< the picture drawn (Picture batches only)
+    TextureRef texture;  ///< the picture drawn (Picture and RoundedPicture batches only)
     size_t first = 0;    ///< first vertex
     size_t count = 0;    ///< vertex count (three per triangle)
     UiFill fill = UiFill::Flat;
@@ -99,10 +107,10 @@ class UiMesh {
     void Clear();
     /// Triangles added from now on show `texture` (none = plain colour, no texture at all).
     void SetTexture(const TextureRef& texture);
-    /// Adds a triangle fan over the polygon (convex, two or fewer points add nothing). A plain
-    /// upright rounded shape is cut into the part where its mask is whole, drawn without it,
-    /// and its rim (corners, and edges off whole pixels), drawn through the mask: the same
-    /// pixels, with the mask's cost only where a pixel can be in a corner.
+    /// Adds a triangle fan over the polygon (convex, two or fewer points add nothing). An
+    /// upright rounded shape or picture is cut into the part where its mask is whole, drawn
+    /// without it, and its rim (corners, and edges off whole pixels), drawn through the mask:
+    /// the same pixels, with the mask's cost only where a pixel can be in a corner.
     void AddPolygon(const UiPolygon& polygon, const UiShapeStyle& style);
     /// Adds a screen-space quad (x right, y down) with atlas or texture coordinates (unused
     /// when plain).
@@ -133,8 +141,8 @@ class UiMesh {
     void Push(const UiVertex& v, const TextureRef& texture, UiFill fill, bool opaque) const;
     /// Fans a convex screen polygon (at most UiPolygon::kCapacity vertices), cut to the clip
     /// first, into the batches of the chosen fill; `opaque` as UiBatch::opaque. A `rim`
-    /// polygon (plain, through the rounded mask) waits with the others since the last thing
-    /// drawn over one of them, so the rims of shapes side by side share one batch.
+    /// polygon is drawn through the rounded mask; a plain one waits with the others since the
+    /// last thing drawn over one of them, so the rims of shapes side by side share one batch.
     void AddVertices(UiVertex* vertices, int count, bool opaque = false, bool rim = false);
     /// Adds the waiting rims as a Rounded batch.
     void FlushRims() const;

@@ -299,7 +299,7 @@ void UiSystem::PrepareQueued(Scene& scene, Vec2 screen, UiPaintContext& ctx) {
             size_t index = 0;
             done = PrepareNode(*root, *layout, prepare, index, deadline, painted);
             for (const UiBatch& batch : prepareMesh_.Batches())
-                if (batch.fill == UiFill::Picture && batch.texture &&
+                if (DrawsTexture(batch.fill) && batch.texture &&
                     std::find(toUpload_.begin(), toUpload_.end(), batch.texture) == toUpload_.end())
                     toUpload_.push_back(batch.texture);
             if (text_.TakeOverflow()) {

@@ -32,13 +32,15 @@ class PictureCopiesTest : public testing::UiFixture {
         image.sprite = sprite;
         return image;
     }
-    /// Runs a frame and builds its UI; the textures of its picture batches, in order.
+    /// Runs a frame and builds its UI; the textures of its picture batches, in order (a
+    /// picture drawn in several batches, its rounded rim apart, counts once).
     std::vector<TextureRef> DrawnPictures() {
         Frame();
         ui.BuildMesh(engine, engine.ScreenSize());
         std::vector<TextureRef> drawn;
         for (const UiBatch& b : ui.Mesh().Batches())
-            if (b.fill == UiFill::Picture) drawn.push_back(b.texture);
+            if (DrawsTexture(b.fill) && (drawn.empty() || drawn.back() != b.texture))
+                drawn.push_back(b.texture);
         return drawn;
     }
     TextureRef DrawnPicture() {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,50 @@ class UiRenderTest : public testing::UiFixture {
     static Color Over(Color top, Color bottom) {
         return {Lerp(bottom.r, top.r, top.a), Lerp(bottom.g, top.g, top.a),
                 Lerp(bottom.b, top.b, top.a)};
+    }
+
+    struct RoundedCase {
+        Vec2 pos, size;
+        float radius, degrees;
+        Color color;
+    };
+    /// Checks every pixel of `element`'s box against `fill` (a straight colour at a point's
+    /// texture coordinate, from the top-left) through the rounded mask of corner `radius` in
+    /// canvas units, over the background.
+    void ExpectMaskedPixels(const Image& frame, SceneObject& element, float radius,
+                            const std::function<Color(Vec2)>& fill) {
+        auto layout = ComputeUiLayout(element, window_->DrawableSize());
+        ASSERT_TRUE(layout);
+        const Affine2 toLocal = layout->toScreen.Inverse();
+        const float scale = layout->toScreen.UniformScale();
+        const Rect& l = layout->local;
+        const Vec2 half = l.Size() * (0.5f * scale);
+        const float r = std::min(radius * scale, std::min(half.x, half.y));
+        Rect box = layout->ScreenBounds();
+        int differ = 0, checked = 0;
+        for (int y = int(box.min.y) - 2; y < int(box.max.y) + 2; ++y)
+            for (int x = int(box.min.x) - 2; x < int(box.max.x) + 2; ++x) {
+                const Vec2 local = toLocal.Apply({x + 0.5f, y + 0.5f});
+                // A centre on the quad's own edge is drawn or not by the rasteriser's rule.
+                const float inside = std::min(
+                    {local.x - l.min.x, l.max.x - local.x, local.y - l.min.y, l.max.y - local.y});
+                if (inside * scale < 1e-3f) continue;
+                const Vec2 o = (local - l.Center()) * scale;
+                const Vec2 q{std::fabs(o.x) - (half.x - r), std::fabs(o.y) - (half.y - r)};
+                const float d = std::hypot(std::max(q.x, 0.0f), std::max(q.y, 0.0f)) +
+                                std::min(std::max(q.x, q.y), 0.0f) - r;
+                const Color c =
+                    fill({(local.x - l.min.x) / l.Width(), (l.max.y - local.y) / l.Height()});
+                const float a = c.a * std::clamp(0.5f - d, 0.0f, 1.0f);
+                const Color expected = Over(c.WithAlpha(a), background);
+                const Color actual = PixelAt(frame, {float(x), float(y)});
+                ++checked;
+                differ += std::fabs(actual.r - expected.r) > 2.5f / 255 ||
+                          std::fabs(actual.g - expected.g) > 2.5f / 255 ||
+                          std::fabs(actual.b - expected.b) > 2.5f / 255;
+            }
+        EXPECT_GT(checked, 1000);
+        EXPECT_EQ(differ, 0) << "of " << checked << " pixels";
     }
 
     Color background{0.92f, 0.92f, 0.92f, 1};
@@ -299,12 +344,7 @@ TEST_F(UiRenderTest, ShapesAndTextKeepThePaintersOrder) {
 // Rounded shapes are drawn as a part without the corner mask and a rim through it; every pixel
 // is what the mask gives the whole shape: off whole pixels, turned, translucent or opaque.
 TEST_F(UiRenderTest, RoundedShapesCutIntoPartsShowTheirMasksPixels) {
-    struct Case {
-        Vec2 pos, size;
-        float radius, degrees;
-        Color color;
-    };
-    const Case cases[] = {
+    const RoundedCase cases[] = {
         {{-90, 200}, {150, 60}, 30, 0, {0.1f, 0.2f, 0.9f, 1}},          // a pill on whole pixels
         {{80.3f, 195.6f}, {130.5f, 70.2f}, 18, 0, {1, 0.3f, 0, 0.6f}},  // off whole pixels
         {{-60, 40}, {160, 90}, 24, 7, {0.2f, 0.8f, 0.3f, 1}},           // turned
@@ -312,7 +352,7 @@ TEST_F(UiRenderTest, RoundedShapesCutIntoPartsShowTheirMasksPixels) {
         {{0, -150}, {300, 120}, 2.5f, -3, {0.6f, 0.1f, 0.7f, 0.9f}},    // small corners, turned
     };
     std::vector<SceneObject*> shapes;
-    for (const Case& c : cases) {
+    for (const RoundedCase& c : cases) {
         SceneObject& o = MakeRect(*canvas, "Shape", {0.5f, 0.5f}, c.pos, c.size);
         o.SetLocalEulerAngles({0, 0, c.degrees});
         o.AddComponent<UiImage>(c.color).cornerRadius = c.radius;
@@ -320,40 +360,56 @@ TEST_F(UiRenderTest, RoundedShapesCutIntoPartsShowTheirMasksPixels) {
     }
     Image frame = RenderFrame();
     ASSERT_TRUE(frame.IsValid());
-    const Vec2 screen = window_->DrawableSize();
     for (size_t i = 0; i < shapes.size(); ++i) {
         SCOPED_TRACE(i);
-        auto layout = ComputeUiLayout(*shapes[i], screen);
-        ASSERT_TRUE(layout);
-        const Affine2 toLocal = layout->toScreen.Inverse();
-        const float scale = layout->toScreen.UniformScale();
-        const Vec2 half = layout->local.Size() * (0.5f * scale);
-        const float r = std::min(cases[i].radius * scale, std::min(half.x, half.y));
-        Rect box = layout->ScreenBounds();
-        int differ = 0, checked = 0;
-        for (int y = int(box.min.y) - 2; y < int(box.max.y) + 2; ++y)
-            for (int x = int(box.min.x) - 2; x < int(box.max.x) + 2; ++x) {
-                const Vec2 local = toLocal.Apply({x + 0.5f, y + 0.5f});
-                // A centre on the quad's own edge is drawn or not by the rasteriser's rule.
-                const Rect& l = layout->local;
-                const float inside = std::min(
-                    {local.x - l.min.x, l.max.x - local.x, local.y - l.min.y, l.max.y - local.y});
-                if (inside * scale < 1e-3f) continue;
-                const Vec2 o = (local - layout->local.Center()) * scale;
-                const Vec2 q{std::fabs(o.x) - (half.x - r), std::fabs(o.y) - (half.y - r)};
-                const float d = std::hypot(std::max(q.x, 0.0f), std::max(q.y, 0.0f)) +
-                                std::min(std::max(q.x, q.y), 0.0f) - r;
-                const Color c = cases[i].color;
-                const float a = c.a * std::clamp(0.5f - d, 0.0f, 1.0f);
-                const Color expected = Over(c.WithAlpha(a), background);
-                const Color actual = PixelAt(frame, {float(x), float(y)});
-                ++checked;
-                differ += std::fabs(actual.r - expected.r) > 2.5f / 255 ||
-                          std::fabs(actual.g - expected.g) > 2.5f / 255 ||
-                          std::fabs(actual.b - expected.b) > 2.5f / 255;
-            }
-        EXPECT_GT(checked, 1000);
-        EXPECT_EQ(differ, 0) << "of " << checked << " pixels";
+        const Color c = cases[i].color;
+        ExpectMaskedPixels(frame, *shapes[i], cases[i].radius, [&](Vec2) { return c; });
+    }
+}
+
+// Rounded pictures are cut as rounded shapes are (a body without the mask, a rim through it):
+// every pixel is the picture's texel there times the mask's coverage, as drawn whole through
+// the mask. The texture is a gradient, so its bilinear sample at any point is known.
+TEST_F(UiRenderTest, RoundedPicturesCutIntoPartsShowTheirMasksPixels) {
+    constexpr int kTexels = 32;
+    Image pixels = Image::Filled(kTexels, kTexels, 0, 0, 128, 255);
+    for (int y = 0; y < kTexels; ++y)
+        for (int x = 0; x < kTexels; ++x) {
+            pixels.Pixel(x, y)[0] = static_cast<uint8_t>(x * 8);
+            pixels.Pixel(x, y)[1] = static_cast<uint8_t>(y * 8);
+        }
+    auto texture = std::make_shared<Texture>(std::move(pixels));
+    texture->mipmaps = false;
+    const RoundedCase cases[] = {
+        {{-90, 200}, {150, 64}, 32, 0, {1, 1, 1, 1}},                // a pill on whole pixels
+        {{80.3f, 195.6f}, {130.5f, 70.2f}, 18, 0, {1, 0.8f, 1, 1}},  // off whole pixels, tinted
+        {{-60, 40}, {160, 90}, 24, 7, {1, 1, 1, 1}},                 // turned
+        {{90, 40}, {100, 100}, 50, 0, {1, 1, 1, 0.7f}},              // a disc, translucent
+        {{0, -150}, {300, 120}, 12, 0, {1, 1, 1, 1}},                // small corners
+    };
+    std::vector<SceneObject*> pictures;
+    for (const RoundedCase& c : cases) {
+        SceneObject& o = MakeRect(*canvas, "Picture", {0.5f, 0.5f}, c.pos, c.size);
+        o.SetLocalEulerAngles({0, 0, c.degrees});
+        UiImage& image = o.AddComponent<UiImage>(c.color);
+        image.sprite = texture;
+        image.cornerRadius = c.radius;
+        pictures.push_back(&o);
+    }
+    Image frame = RenderFrame();
+    ASSERT_TRUE(frame.IsValid());
+    int bodies = 0;
+    for (const UiBatch& b : ui.Mesh().Batches()) bodies += b.fill == UiFill::Picture;
+    EXPECT_GE(bodies, 1) << "the upright pictures' bodies are drawn without the mask";
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Color tint = cases[i].color;
+        ExpectMaskedPixels(frame, *pictures[i], cases[i].radius, [&](Vec2 uv) {
+            // Bilinear between texel centres, clamped at the edges.
+            auto at = [](float t) { return std::clamp(t * kTexels - 0.5f, 0.0f, kTexels - 1.0f); };
+            return Color{at(uv.x) * 8 / 255 * tint.r, at(uv.y) * 8 / 255 * tint.g,
+                         128.0f / 255 * tint.b, tint.a};
+        });
     }
 }
 
