@@ -92,9 +92,18 @@ void AddRoundedPieces(const UiPolygon& polygon, Rect s, float r, float inset, Ad
         whole[wholeCount++] = Keep(between, inward, inward.x * edge);
         rim[rimCount++] = Keep(between, inward * -1.0f, -inward.x * edge);
     }
-    // The parts do not overlap: the whole ones go first, so none of them waits for a rim.
+    // The parts do not overlap, so their order is free: whole parts first.
     for (int i = 0; i < wholeCount; ++i) add(whole[i], false);
     for (int i = 0; i < rimCount; ++i) add(rim[i], true);
+}
+
+// True when every point of the polygon lies on whole pixels: such glyph quads and pictures
+// usually sample texel for pixel, and batches keep them apart from those that filter.
+bool OnWholePixels(const UiVertex* v, int n) {
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+    for (int i = 0; i < n; ++i)
+        if (!whole(v[i].position.x) || !whole(v[i].position.y)) return false;
+    return true;
 }
 
 // True when the four corners of `v` are the corners of their bounding box.
@@ -182,8 +191,10 @@ void UiMesh::Clear() {
     opaqueRects_.clear();
     vertices_.clear();
     batches_.clear();
-    rims_.clear();
-    rimBounds_.clear();
+    // The runs keep their storage, not their pictures.
+    for (size_t i = 0; i < runCount_; ++i) runs_[i].batch.texture.reset();
+    runCount_ = 0;
+    assembled_ = true;
     current_.reset();
     fill_ = UiFill::Flat;
     clipped_ = false;
@@ -219,54 +230,58 @@ void UiMesh::AddVertices(UiVertex* v, int n, bool opaque, bool rim) {
         box.max = {std::max(box.max.x, poly[i].position.x),
                    std::max(box.max.y, poly[i].position.y)};
     }
-    // What is drawn over a waiting rim must come after it; what is beside the rims may go
-    // before them.
-    for (const Rect& r : rimBounds_)
-        if (r.min.x < box.max.x && box.min.x < r.max.x && r.min.y < box.max.y &&
-            box.min.y < r.max.y) {
-            FlushRims();
-            break;
-        }
-    if (rim && fill_ == UiFill::Picture) {
-        // A picture's rim goes with its texture, right after the picture's whole part.
-        for (int i = 2; i < n; ++i) {
-            Push(poly[0], current_, UiFill::RoundedPicture, false);
-            Push(poly[i - 1], current_, UiFill::RoundedPicture, false);
-            Push(poly[i], current_, UiFill::RoundedPicture, false);
-        }
-        return;
-    }
-    if (rim) {
-        for (int i = 2; i < n; ++i) {
-            rims_.push_back(poly[0]);
-            rims_.push_back(poly[i - 1]);
-            rims_.push_back(poly[i]);
-        }
-        rimBounds_.push_back(box);
-        return;
-    }
-    opaque = opaque && fill_ == UiFill::Flat;
+    UiFill fill = fill_;
+    if (rim) fill = fill_ == UiFill::Picture ? UiFill::RoundedPicture : UiFill::Rounded;
+    opaque = opaque && fill == UiFill::Flat;
     if (opaque && n == 4 && IsUpright(poly, box)) opaqueRects_.push_back(box);
+    Run& run = RunFor(fill == UiFill::Rounded ? TextureRef() : current_, fill, opaque,
+                      OnWholePixels(poly, n), box);
     for (int i = 2; i < n; ++i) {
-        Push(poly[0], current_, fill_, opaque);
-        Push(poly[i - 1], current_, fill_, opaque);
-        Push(poly[i], current_, fill_, opaque);
+        run.vertices.push_back(poly[0]);
+        run.vertices.push_back(poly[i - 1]);
+        run.vertices.push_back(poly[i]);
     }
 }
 
-void UiMesh::FlushRims() const {
-    if (rims_.empty()) return;
-    for (const UiVertex& v : rims_) Push(v, TextureRef(), UiFill::Rounded, false);
-    rims_.clear();
-    rimBounds_.clear();
+UiMesh::Run& UiMesh::RunFor(const TextureRef& texture, UiFill fill, bool opaque, bool wholePixels,
+                            const Rect& box) {
+    assembled_ = false;
+    // The latest run of this kind takes the triangles, unless a later run draws where they go:
+    // what overlaps must keep the order it was added in, what lies apart may be drawn earlier.
+    for (size_t i = runCount_; i-- > 0;) {
+        Run& r = runs_[i];
+        if (r.batch.texture == texture && r.batch.fill == fill && r.batch.opaque == opaque &&
+            r.wholePixels == wholePixels) {
+            r.bounds = {{std::min(r.bounds.min.x, box.min.x), std::min(r.bounds.min.y, box.min.y)},
+                        {std::max(r.bounds.max.x, box.max.x), std::max(r.bounds.max.y, box.max.y)}};
+            return r;
+        }
+        if (r.bounds.min.x < box.max.x && box.min.x < r.bounds.max.x &&
+            r.bounds.min.y < box.max.y && box.min.y < r.bounds.max.y)
+            break;
+    }
+    if (runCount_ == runs_.size()) runs_.emplace_back();
+    Run& r = runs_[runCount_++];
+    r.batch = {texture, 0, 0, fill, opaque};
+    r.wholePixels = wholePixels;
+    r.bounds = box;
+    r.vertices.clear();
+    return r;
 }
 
-void UiMesh::Push(const UiVertex& v, const TextureRef& texture, UiFill fill, bool opaque) const {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().fill != fill ||
-        batches_.back().opaque != opaque)
-        batches_.push_back({texture, vertices_.size(), 0, fill, opaque});
-    vertices_.push_back(v);
-    ++batches_.back().count;
+void UiMesh::Assemble() const {
+    if (assembled_) return;
+    assembled_ = true;
+    vertices_.clear();
+    batches_.clear();
+    for (size_t i = 0; i < runCount_; ++i) {
+        const Run& r = runs_[i];
+        UiBatch batch = r.batch;
+        batch.first = vertices_.size();
+        batch.count = r.vertices.size();
+        vertices_.insert(vertices_.end(), r.vertices.begin(), r.vertices.end());
+        batches_.push_back(std::move(batch));
+    }
 }
 
 void UiMesh::AddPolygon(const UiPolygon& polygon, const UiShapeStyle& style) {
@@ -382,7 +397,7 @@ UiTexelMapping MeasureTexelMapping(const UiMesh& mesh, const UiBatch& batch, Vec
 }
 
 double UiMesh::CoveredArea() const {
-    FlushRims();
+    Assemble();
     double area = 0;
     for (size_t i = 0; i + 2 < vertices_.size(); i += 3) {
         Vec2 a = vertices_[i].position, b = vertices_[i + 1].position,

@@ -123,11 +123,15 @@ class UiMesh {
     void SetClip(const Rect* clip);
 
     const std::vector<UiVertex>& Vertices() const {
-        FlushRims();
+        Assemble();
         return vertices_;
     }
+    /// The batches in drawing order. A polygon joins the latest batch of its kind (program,
+    /// texture, blending, and for textures whether it lies on whole pixels) unless a batch
+    /// after that one overlaps it: what overlaps is drawn in the order it was added, what lies
+    /// apart may be drawn earlier, so side by side elements share their draws.
     const std::vector<UiBatch>& Batches() const {
-        FlushRims();
+        Assemble();
         return batches_;
     }
     size_t TriangleCount() const { return Vertices().size() / 3; }
@@ -138,19 +142,29 @@ class UiMesh {
     double CoveredArea() const;
 
   private:
-    void Push(const UiVertex& v, const TextureRef& texture, UiFill fill, bool opaque) const;
+    /// A batch being built: its triangles and the box they lie in.
+    struct Run {
+        UiBatch batch;
+        bool wholePixels = false;
+        Rect bounds;
+        std::vector<UiVertex> vertices;
+    };
     /// Fans a convex screen polygon (at most UiPolygon::kCapacity vertices), cut to the clip
     /// first, into the batches of the chosen fill; `opaque` as UiBatch::opaque. A `rim`
-    /// polygon is drawn through the rounded mask; a plain one waits with the others since the
-    /// last thing drawn over one of them, so the rims of shapes side by side share one batch.
+    /// polygon is drawn through the rounded mask.
     void AddVertices(UiVertex* vertices, int count, bool opaque = false, bool rim = false);
-    /// Adds the waiting rims as a Rounded batch.
-    void FlushRims() const;
-    // Written by the const accessors too, which add the waiting rims first.
+    /// The run that takes triangles of this kind lying in `box` (see Batches).
+    Run& RunFor(const TextureRef& texture, UiFill fill, bool opaque, bool wholePixels,
+                const Rect& box);
+    /// Lays the runs out as the vertex list and its batches, when they have changed.
+    void Assemble() const;
+    // Runs are kept from frame to frame for their storage; the first runCount_ are this
+    // frame's. The lists read by the renderer are made from them on first read.
+    std::vector<Run> runs_;
+    size_t runCount_ = 0;
+    mutable bool assembled_ = true;
     mutable std::vector<UiVertex> vertices_;
     mutable std::vector<UiBatch> batches_;
-    mutable std::vector<UiVertex> rims_;
-    mutable std::vector<Rect> rimBounds_;
     std::vector<Rect> opaqueRects_;
     TextureRef current_;
     UiFill fill_ = UiFill::Flat;

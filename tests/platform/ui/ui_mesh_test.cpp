@@ -1,10 +1,11 @@
-// The UI mesh's batches: one per run of the same fill and texture, in the order things were
-// added, so a shape between two glyph runs is drawn between them.
+// The UI mesh's batches: parts of the same fill and texture share one where nothing drawn
+// between them overlaps, and what overlaps is drawn in the order it was added.
 
 #include "platform/ui/ui_mesh.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -33,7 +34,10 @@ void Shape(UiMesh& mesh, float x, float alpha = 0.5f, float cornerRadius = 0) {
     mesh.AddPolygon(UiPolygon::Quad({x, 0}, {x + 10, 10}, {0, 0}, {1, 1}), style);
 }
 
-TEST(UiMeshBatches, FollowThePaintersOrderAcrossFillsAndTextures) {
+// What lies apart joins the latest batch of its kind, even past batches of other kinds; what
+// overlaps something drawn since starts a batch after it. Glyph(), Shape() and pictures here
+// are 10 pixels wide at the x given.
+TEST(UiMeshBatches, SideBySidePartsShareBatchesAndOverlapsKeepThePaintersOrder) {
     UiMesh mesh;
     auto picture = std::make_shared<Texture>(4, 4);
     mesh.AddGlyphQuad(Glyph(0));
@@ -49,21 +53,25 @@ TEST(UiMeshBatches, FollowThePaintersOrderAcrossFillsAndTextures) {
     Shape(mesh, 150, 1);  // an opaque picture still blends
     mesh.SetTexture(TextureRef());
     Shape(mesh, 160);
-    Shape(mesh, 180);
     Shape(mesh, 200, 1);  // opaque shapes draw without blending
     Shape(mesh, 220, 1);
+    Shape(mesh, 5);               // over the first glyph: its batch is after the glyph's
+    mesh.AddGlyphQuad(Glyph(8));  // over that shape: a batch after it
+    UiGlyphQuad off = Glyph(240);
+    for (Vec2& corner : off.corners) corner.x += 0.5f;
+    mesh.AddGlyphQuad(off);  // off whole pixels: apart from the glyphs that sample one to one
 
     struct Expected {
         UiFill fill;
         bool picture;
-        size_t quads;
+        std::vector<float> xs;  // the parts' left edges, in drawing order
         bool opaque = false;
     };
     const std::vector<Expected> expected = {
-        {UiFill::Coverage, false, 1},   {UiFill::Flat, false, 1},   {UiFill::Coverage, false, 1},
-        {UiFill::Composed, false, 1},   {UiFill::Flat, false, 1},   {UiFill::Picture, true, 1},
-        {UiFill::Coverage, false, 1},   {UiFill::Picture, true, 2}, {UiFill::Flat, false, 2},
-        {UiFill::Flat, false, 2, true},
+        {UiFill::Coverage, false, {0, 40, 120}}, {UiFill::Flat, false, {20, 80, 160, 5}},
+        {UiFill::Composed, false, {60}},         {UiFill::Picture, true, {100, 140, 150}},
+        {UiFill::Flat, false, {200, 220}, true}, {UiFill::Coverage, false, {8}},
+        {UiFill::Coverage, false, {240.5f}},
     };
     const auto& batches = mesh.Batches();
     ASSERT_EQ(batches.size(), expected.size());
@@ -74,13 +82,16 @@ TEST(UiMeshBatches, FollowThePaintersOrderAcrossFillsAndTextures) {
         EXPECT_EQ(batches[i].opaque, expected[i].opaque);
         EXPECT_EQ(batches[i].texture, expected[i].picture ? picture : TextureRef());
         EXPECT_EQ(batches[i].first, next);
-        EXPECT_EQ(batches[i].count, expected[i].quads * 6);
+        ASSERT_EQ(batches[i].count, expected[i].xs.size() * 6);
+        for (size_t k = 0; k < expected[i].xs.size(); ++k) {
+            float left = mesh.Vertices()[next + 6 * k].position.x;
+            for (size_t v = 1; v < 6; ++v)
+                left = std::min(left, mesh.Vertices()[next + 6 * k + v].position.x);
+            EXPECT_FLOAT_EQ(left, expected[i].xs[k]);
+        }
         next += batches[i].count;
     }
     EXPECT_EQ(next, mesh.Vertices().size());
-    // Left to right in the order added.
-    for (size_t i = 0; i + 6 < mesh.Vertices().size(); i += 6)
-        EXPECT_LT(mesh.Vertices()[i].position.x, mesh.Vertices()[i + 6].position.x);
 
     mesh.Clear();
     Shape(mesh, 0);
@@ -90,32 +101,35 @@ TEST(UiMeshBatches, FollowThePaintersOrderAcrossFillsAndTextures) {
 
 // A plain rounded shape is cut into the part its corner mask leaves whole, drawn with the other
 // plain shapes (without blending when opaque), and its rim, drawn through the mask. The rims of
-// shapes side by side wait and share one run; whatever is drawn over a waiting rim comes after
-// it. The parts cover the shape once.
+// shapes side by side share one batch; whatever is drawn over a rim comes after it. The parts
+// cover the shape once.
 TEST(UiMeshBatches, RoundedShapesDrawTheirRimsTogetherBeforeWhatCoversThem) {
     UiMesh mesh;
     Shape(mesh, 0, 0.5f, 3);
     Shape(mesh, 20, 0.5f, 3);
     Shape(mesh, 40, 1, 3);         // opaque: its whole part draws without blending
-    mesh.AddGlyphQuad(Glyph(70));  // beside the rims: drawn before them
+    mesh.AddGlyphQuad(Glyph(70));  // beside the rims
     Shape(mesh, 2, 0.5f);          // over the first shape's rim: after it
     struct Expected {
         UiFill fill;
         bool opaque;
+        size_t triangles;
     };
-    const std::vector<Expected> expected = {{UiFill::Flat, false},
-                                            {UiFill::Flat, true},
-                                            {UiFill::Coverage, false},
-                                            {UiFill::Rounded, false},
-                                            {UiFill::Flat, false}};
+    // The opaque shape's whole part is a batch after the first rims, and its own rims lie
+    // in its box: they come after it.
+    const std::vector<Expected> expected = {
+        {UiFill::Flat, false, 2 * 3 * 2}, {UiFill::Rounded, false, 2 * 4 * 2},
+        {UiFill::Flat, true, 3 * 2},      {UiFill::Rounded, false, 4 * 2},
+        {UiFill::Coverage, false, 2},     {UiFill::Flat, false, 2}};
     const auto& batches = mesh.Batches();
     ASSERT_EQ(batches.size(), expected.size());
     for (size_t i = 0; i < batches.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(batches[i].fill, expected[i].fill);
         EXPECT_EQ(batches[i].opaque, expected[i].opaque);
+        EXPECT_EQ(batches[i].count, expected[i].triangles * 3);
     }
-    for (size_t i = batches[3].first; i < batches[3].first + batches[3].count; ++i)
+    for (size_t i = batches[1].first; i < batches[1].first + batches[1].count; ++i)
         EXPECT_FLOAT_EQ(mesh.Vertices()[i].shapeRadius, 3) << "the rim carries the mask";
     EXPECT_NEAR(mesh.CoveredArea(), 5 * 100.0, 1e-3);
 
@@ -167,9 +181,10 @@ TEST(UiTexelMapping, TellsOneToOneFromShiftedScaledAndTurnedQuads) {
     mesh.AddGlyphQuad(Glyph(0));
     EXPECT_TRUE(MeasureTexelMapping(mesh, mesh.Batches()[0], {100, 100}).pixelExact);
     EXPECT_FALSE(MeasureTexelMapping(mesh, mesh.Batches()[0], {64, 64}).pixelExact);
-    UiGlyphQuad shifted = Glyph(20);
-    for (Vec2& corner : shifted.corners) corner.x += 0.5f;
-    mesh.AddGlyphQuad(shifted);
+    UiGlyphQuad enlarged = Glyph(20);
+    enlarged.corners[1].x += 10;
+    enlarged.corners[2].x += 10;
+    mesh.AddGlyphQuad(enlarged);
     ASSERT_EQ(mesh.Batches().size(), 1u);
     EXPECT_FALSE(MeasureTexelMapping(mesh, mesh.Batches()[0], {100, 100}).pixelExact);
 }

@@ -265,14 +265,19 @@ TEST_F(UiRenderTest, PictureShowsItsTextureAndBatchesFollowTextureRuns) {
     // Background (plain), picture (texture): two runs.
     EXPECT_EQ(ui.DrawCallsLastFrame(), 2);
 
-    // Plain images over the picture share one more run, however many there are.
+    // Plain images over the picture share one more run, however many there are; those beside
+    // it are drawn with the background.
     for (int i = 0; i < 5; ++i) {
-        SceneObject& chip = MakeRect(*canvas, "Chip", {0.2f * i + 0.1f, 0.1f}, {0, 0}, {40, 40});
+        SceneObject& chip = MakeRect(*canvas, "Chip", {0.5f, 0.5f}, {-80.0f + 40 * i, 0}, {30, 30});
         chip.AddComponent<UiImage>(Color::Blue());
+        MakeRect(*canvas, "Beside", {0.2f * i + 0.1f, 0.1f}, {0, 0}, {40, 40})
+            .AddComponent<UiImage>(Color{0, 1, 0, 1});
     }
-    RenderFrame();
+    Image covered = RenderFrame();
     EXPECT_EQ(ui.DrawCallsLastFrame(), 3);
     EXPECT_GE(render.DrawCallsLastFrame(), 3);
+    ExpectColor(PixelAt(covered, at(0.5f, 0.5f)), {0, 0, 1});
+    ExpectColor(PixelAt(covered, at(0.1f, 0.5f)), {0, 0, 1});
 }
 
 // A still UI is left undrawn once settled; new pixels in the same picture texture, or a glyph
@@ -624,9 +629,9 @@ TEST_F(UiRenderTest, DemoScreen) {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     std::printf("UI demo screen written to %s (%d draw calls)\n", path.c_str(),
                 ui.DrawCallsLastFrame());
-    // Runs of shapes, rounded shapes' rims, plain text and outlined or shadowed text, in the
-    // order painted.
-    EXPECT_EQ(ui.DrawCallsLastFrame(), 21);
+    // Runs of shapes, rounded shapes' rims, plain text and outlined or shadowed text, those
+    // side by side sharing their runs.
+    EXPECT_EQ(ui.DrawCallsLastFrame(), 11);
 }
 
 }  // namespace
