@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/render/gl.h"
+#include "platform/render/surface_pixels.h"
 #include "platform/system/log.h"
 
 namespace lr {
@@ -110,6 +111,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     w->vsync_ = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
     const char* driver = SDL_GetCurrentVideoDriver();
     w->offscreen_ = driver && std::string_view(driver) == "offscreen";
+    w->keepsPixels_ = w->offscreen_ || PreserveSurfacePixels();
 
     GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);

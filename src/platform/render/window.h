@@ -62,9 +62,10 @@ class Window {
     void SetTextInputActive(bool active);
     /// True when the surface still holds the last frame's pixels when the next frame starts, so
     /// a frame may redraw only what changed: SDL's offscreen driver draws into an EGL pixel
-    /// buffer, whose swap leaves its pixels as they are. False wherever nothing says so (a
-    /// window surface's back buffer may come back with anything in it).
-    bool KeepsPixels() const { return offscreen_; }
+    /// buffer, whose swap leaves its pixels as they are; an EGL window surface keeps them where
+    /// its config allows a preserved swap and it took one (PreserveSurfacePixels). False
+    /// wherever nothing says so (a window surface's back buffer may come back with anything).
+    bool KeepsPixels() const { return keepsPixels_; }
     /// True when vsync was granted.
     bool VsyncEnabled() const { return vsync_; }
     /// The largest drawable side this GL context renders and reads back: the smallest of its
@@ -81,6 +82,7 @@ class Window {
     void* context_ = nullptr;
     bool vsync_ = false;
     bool offscreen_ = false;
+    bool keepsPixels_ = false;
     void* previousFrame_ = nullptr;  // offscreen: the GLsync fence of the last swapped frame
     bool resized_ = false;
     bool pictureLost_ = false;

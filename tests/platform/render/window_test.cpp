@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/render/gl.h"
 #include "support/offscreen_gl.h"
@@ -16,6 +17,31 @@ TEST(Window, OffscreenContextIsGlEs3) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     ASSERT_NE(version, nullptr);
     EXPECT_NE(std::string(version).find("OpenGL ES 3"), std::string::npos) << version;
+}
+
+// The offscreen surface says it keeps its pixels, and it does: what was drawn before a swap is
+// there after it, after two, and a new picture replaces it.
+TEST(Window, OffscreenSurfaceKeepsItsPixelsAcrossSwaps) {
+    LR_REQUIRE_GL();
+    Window& w = *testing::OffscreenWindow();
+    EXPECT_TRUE(w.KeepsPixels());
+    auto centre = [&] {
+        uint8_t pixel[4] = {};
+        glReadPixels(static_cast<GLint>(w.DrawableSize().x / 2),
+                     static_cast<GLint>(w.DrawableSize().y / 2), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixel);
+        return std::vector<int>{pixel[0], pixel[1], pixel[2]};
+    };
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    w.SwapBuffers();
+    EXPECT_EQ(centre(), (std::vector<int>{255, 0, 0}));
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    w.SwapBuffers();
+    w.SwapBuffers();
+    EXPECT_EQ(centre(), (std::vector<int>{0, 255, 0}));
 }
 
 }  // namespace
