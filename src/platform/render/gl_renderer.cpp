@@ -42,10 +42,13 @@ bool GlRenderer::Init() {
     device_ = std::make_unique<GlDevice>();
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     flushAfterOpaque_ = rendererName && std::strstr(rendererName, "llvmpipe");
-    // The plain program draws nearly everything; the textured and per-pixel-fog ones are
-    // built when a frame first needs them (each costs a compile and megabytes of the
-    // driver's memory, and a scene may never use them).
-    if (!BuildMeshProgram(meshPrograms_[0][0], false, false)) return false;
+    // The plain programs draw nearly everything (the blended one the lamps as they fade, at
+    // the start of a run); the textured and per-pixel-fog ones are built when a frame first
+    // needs them (each costs a compile and megabytes of the driver's memory, and a scene may
+    // never use them).
+    if (!BuildMeshProgram(meshPrograms_[0][0][0], false, false, false) ||
+        !BuildMeshProgram(meshPrograms_[1][0][0], true, false, false))
+        return false;
     if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) ||
         !dynamic_.Build("dynamic", shaders::kDynamicVertex, shaders::kDynamicFragment))
         return false;
@@ -80,27 +83,27 @@ bool GlRenderer::Init() {
 
 void GlRenderer::BuildNeededMeshPrograms(const std::vector<DrawBatch>& batches,
                                          const std::vector<InstanceData>& instances,
-                                         const RenderSettings& settings) {
+                                         const RenderSettings& settings, bool blended) {
     for (const DrawBatch& b : batches) {
         const Mesh::GpuState* gpu = device_->Prepare(*b.mesh);
         if (!gpu) continue;
         bool textured = b.texture && b.texture->HasPixels();
         bool pixelFog = FogPerPixel(b, *gpu, instances, settings);
-        MeshProgram& p = meshPrograms_[textured][pixelFog];
+        MeshProgram& p = meshPrograms_[blended][textured][pixelFog];
         // A program that does not build is tried once; its batches are skipped.
-        if (p.program.Id() == 0 && !p.tried) BuildMeshProgram(p, textured, pixelFog);
+        if (p.program.Id() == 0 && !p.tried) BuildMeshProgram(p, blended, textured, pixelFog);
         p.tried = true;
     }
 }
 
-bool GlRenderer::BuildMeshProgram(MeshProgram& p, bool textured, bool pixelFog) {
-    std::string header = std::string("#version 300 es\n") +
+bool GlRenderer::BuildMeshProgram(MeshProgram& p, bool blended, bool textured, bool pixelFog) {
+    std::string header = std::string("#version 300 es\n") + (blended ? "" : "#define OPAQUE 1\n") +
                          (textured ? "#define TEXTURED 1\n" : "") +
                          (pixelFog ? "#define PIXEL_FOG 1\n" : "");
     std::string vertex = header + shaders::kMeshVertexBody;
     std::string fragment = header + shaders::kMeshFragmentBody;
-    std::string name =
-        std::string(textured ? "textured mesh" : "mesh") + (pixelFog ? ", fog per pixel" : "");
+    std::string name = std::string(blended ? "blended " : "") +
+                       (textured ? "textured mesh" : "mesh") + (pixelFog ? ", fog per pixel" : "");
     if (!p.program.Build(name.c_str(), vertex.c_str(), fragment.c_str())) return false;
     p.program.Use();
     if (textured) glUniform1i(p.program.Uniform("uTexture"), 0);
@@ -220,7 +223,8 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
         const Mesh::GpuState* gpu = device_->Prepare(*b.mesh);
         if (!gpu) continue;
         bool textured = b.texture && b.texture->HasPixels();
-        const MeshProgram& p = meshPrograms_[textured][FogPerPixel(b, *gpu, instances, settings)];
+        const MeshProgram& p =
+            meshPrograms_[blended][textured][FogPerPixel(b, *gpu, instances, settings)];
         if (p.program.Id() == 0) continue;
         if (&p != current) {
             p.program.Use();
@@ -334,11 +338,12 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
     // is clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    BuildNeededMeshPrograms(queue.Opaque(), instances, settings);
-    BuildNeededMeshPrograms(queue.Blended(), instances, settings);
-    for (const auto& pair : meshPrograms_)
-        for (const MeshProgram& p : pair)
-            if (p.program.Id() != 0) SetSceneUniforms(p.program, view, settings, true);
+    BuildNeededMeshPrograms(queue.Opaque(), instances, settings, false);
+    BuildNeededMeshPrograms(queue.Blended(), instances, settings, true);
+    for (const auto& kind : meshPrograms_)
+        for (const auto& pair : kind)
+            for (const MeshProgram& p : pair)
+                if (p.program.Id() != 0) SetSceneUniforms(p.program, view, settings, true);
     DrawMeshBatches(queue.Opaque(), instances, settings, false, view.viewProjection);
     if (flushAfterOpaque_) glFlush();
 

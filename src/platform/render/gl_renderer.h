@@ -88,11 +88,11 @@ class GlRenderer {
         GLint unlit = -1, uvScale = -1, fog = -1, additive = -1;
         bool tried = false;  ///< built, or failed to build (not tried again)
     };
-    bool BuildMeshProgram(MeshProgram& p, bool textured, bool pixelFog);
+    bool BuildMeshProgram(MeshProgram& p, bool blended, bool textured, bool pixelFog);
     /// Builds the mesh programs that `batches` need and that are not built yet.
     void BuildNeededMeshPrograms(const std::vector<DrawBatch>& batches,
                                  const std::vector<InstanceData>& instances,
-                                 const RenderSettings& settings);
+                                 const RenderSettings& settings, bool blended);
     bool FogPerPixel(const DrawBatch& b, const Mesh::GpuState& gpu,
                      const std::vector<InstanceData>& instances,
                      const RenderSettings& settings) const;
@@ -114,7 +114,7 @@ class GlRenderer {
     void SetBlend(BlendMode mode);
 
     std::unique_ptr<GlDevice> device_;
-    MeshProgram meshPrograms_[2][2];  // [textured][fog per pixel]
+    MeshProgram meshPrograms_[2][2][2];  // [blended][textured][fog per pixel]
     GlProgram sky_, dynamic_;
     GLuint instanceBuffer_ = 0, dynamicBuffer_ = 0, dynamicArray_ = 0, skyArray_ = 0;
     GLuint skyBuffers_[2] = {};

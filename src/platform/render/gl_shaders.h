@@ -6,12 +6,12 @@ namespace lr::shaders {
 /// Instanced meshes (body after the version line): per-vertex directional light + hemisphere
 /// ambient (or unlit), vertex colour x instance colour, emission and linear distance fog.
 /// Defining TEXTURED adds the texture. Light, emission and fog fold into the vertex outputs,
-/// so the fragment does at most one texture fetch and one multiply-add. Alpha is flat (a
-/// triangle takes its last corner's vertex alpha times the instance's), so the rasteriser
-/// interpolates three colour channels per pixel, not four: the game's meshes have one alpha
-/// per instance. Fog is linear in view depth, so per vertex it is exact except where a
-/// triangle crosses the fog's start or end; for meshes whose triangles are long against the
-/// fog range, defining PIXEL_FOG clamps and applies the fog per fragment instead.
+/// so the fragment does at most one texture fetch and one multiply-add. Defining OPAQUE writes
+/// alpha 1 (nothing shows through an opaque surface), so the rasteriser interpolates three
+/// colour channels per pixel instead of four. Fog is linear in view depth, so per vertex it is
+/// exact except where a triangle crosses the fog's start or end; for meshes whose triangles
+/// are long against the fog range, defining PIXEL_FOG clamps and applies the fog per fragment
+/// instead.
 inline constexpr const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -34,8 +34,7 @@ uniform vec3 uFog;  // start, 1 / (end - start), strength (0 = off)
 uniform vec3 uFogColor;
 uniform float uAdditive;
 uniform float uBrightness;  // the fog colour comes already scaled by it
-out vec3 vColor;
-flat out float vAlpha;
+out vec4 vColor;
 #ifdef TEXTURED
 uniform vec2 uUvScale;
 out highp vec2 vUv;
@@ -66,13 +65,12 @@ void main() {
 #endif
     // Additive light fades out in fog; everything else takes the fog colour.
     vec3 fogged = uFogColor * (fog * (1.0 - uAdditive));
-    vAlpha = color.a;
 #ifdef TEXTURED
-    vColor = lit * (1.0 - fog);
+    vColor = vec4(lit * (1.0 - fog), color.a);
     vAdd = emission * (1.0 - fog) + fogged;
     vUv = aUv * uUvScale;
 #else
-    vColor = (lit + emission) * (1.0 - fog) + fogged;
+    vColor = vec4((lit + emission) * (1.0 - fog) + fogged, color.a);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -81,8 +79,7 @@ void main() {
 /// Fragment body of the mesh shaders (after the version line; same defines as the vertex).
 inline constexpr const char* kMeshFragmentBody = R"(
 precision mediump float;
-in vec3 vColor;
-flat in float vAlpha;
+in vec4 vColor;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 in highp vec2 vUv;
@@ -97,9 +94,12 @@ out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
     vec4 t = texture(uTexture, vUv);
-    vec4 c = vec4(t.rgb * vColor + vAdd, t.a * vAlpha);
+    vec4 c = vec4(t.rgb * vColor.rgb + vAdd, t.a * vColor.a);
 #else
-    vec4 c = vec4(vColor, vAlpha);
+    vec4 c = vColor;
+#endif
+#ifdef OPAQUE
+    c.a = 1.0;
 #endif
 #ifdef PIXEL_FOG
     c.rgb = mix(c.rgb, uFogColor * (1.0 - uAdditive), clamp(vFog, 0.0, 1.0));
