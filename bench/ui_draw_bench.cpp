@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/scenes.h"
@@ -52,7 +53,9 @@
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#include <valgrind/valgrind.h>
 #else
+#define RUNNING_ON_VALGRIND 0
 #define CALLGRIND_START_INSTRUMENTATION
 #define CALLGRIND_STOP_INSTRUMENTATION
 #define CALLGRIND_DUMP_STATS_AT(name)
@@ -177,6 +180,7 @@ int main(int argc, char** argv) {
                 glClear(GL_COLOR_BUFFER_BIT);
                 glFinish();
             };
+            if (RUNNING_ON_VALGRIND) std::this_thread::sleep_for(std::chrono::seconds(8));
             for (int i = 0; i < 3; ++i) clearOnly();
             CALLGRIND_START_INSTRUMENTATION;
             const double cpu0 = ProcessCpuMs();
@@ -205,6 +209,10 @@ int main(int argc, char** argv) {
                 continue;
             if (tree) bench::PrintShownTree(engine.GetScene());
             bench::HiddenParts hidden = bench::HideParts(engine.GetScene(), hide);
+            // Under valgrind the worker's painting of pictures for later panels would be
+            // counted with whichever screen's frames run beside it: it is given time first
+            // (here and before the empty frames).
+            if (RUNNING_ON_VALGRIND) std::this_thread::sleep_for(std::chrono::seconds(8));
             for (int i = 0; i < 3; ++i) draw();
             CALLGRIND_START_INSTRUMENTATION;
             const double cpu0 = ProcessCpuMs();
