@@ -194,15 +194,7 @@ bool GlRenderer::FogPerPixel(const DrawBatch& b, const Mesh::GpuState& gpu,
     // quarter of the fog gained along their longest edge: with edges up to an eighth of the
     // fog range that stays under 1/32, too little to see.
     float limit = 0.125f * std::max(settings.fogEnd - settings.fogStart, 1e-3f);
-    float scale2 = 0;
-    for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
-        const float* m = instances[i].model;
-        for (int column = 0; column < 3; ++column) {
-            const float* c = m + column * 4;
-            scale2 = std::max(scale2, c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-        }
-    }
-    return gpu.longestEdge * std::sqrt(scale2) > limit;
+    return gpu.longestEdge * std::sqrt(LargestScaleSquared(b, instances)) > limit;
 }
 
 void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,

@@ -28,6 +28,16 @@ auto BatchKey(const Item& item) {
 
 }  // namespace
 
+float LargestScaleSquared(const DrawBatch& batch, const std::vector<InstanceData>& instances) {
+    float scale2 = 0;
+    for (uint32_t i = batch.firstInstance; i < batch.firstInstance + batch.instanceCount; ++i)
+        for (int column = 0; column < 3; ++column) {
+            const float* c = instances[i].model + column * 4;
+            scale2 = std::max(scale2, c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        }
+    return scale2;
+}
+
 void RenderQueue::Build(const std::vector<Renderer*>& renderers, const Frustum& frustum,
                         Vec3 cameraPosition, Vec3 cameraForward) {
     items_.clear();

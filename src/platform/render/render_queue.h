@@ -42,6 +42,10 @@ struct DrawBatch {
     float footprint = 0;
 };
 
+/// The largest squared length of a model matrix column over a batch's instances: how far the
+/// batch's meshes are stretched at most (the renderer picks its fog program from it).
+float LargestScaleSquared(const DrawBatch& batch, const std::vector<InstanceData>& instances);
+
 /// A soft dark spot under a shadow-casting renderer, on the bottom of its world bounds.
 struct BlobShadow {
     Vec3 center;

@@ -19,18 +19,6 @@ bool SameInstance(const InstanceData& a, const InstanceData& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The largest squared length of a matrix column over a batch's instances: the renderer picks
-// the batch's fog program from it, so where it changes every instance may look different.
-float LargestScale2(const DrawBatch& b, const std::vector<InstanceData>& instances) {
-    float scale2 = 0;
-    for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i)
-        for (int column = 0; column < 3; ++column) {
-            const float* c = instances[i].model + column * 4;
-            scale2 = std::max(scale2, c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-        }
-    return scale2;
-}
-
 }  // namespace
 
 ScreenBounds InstanceScreenBounds(const Mat4& viewProjection, const Mesh& mesh,
@@ -91,7 +79,9 @@ void SceneDamage::AddBatchChanges(const Mat4& vp, const DrawBatch& b,
             region.AddScreenBounds(InstanceScreenBounds(vp, *b.mesh, instances_[i]));
             region.AddScreenBounds(InstanceScreenBounds(vp, *b.mesh, instances[i]));
         }
-    if (!changed || LargestScale2(b, instances) == LargestScale2(b, instances_)) return;
+    // The renderer picks the batch's fog program from its largest scale: where that changes,
+    // every instance may look different.
+    if (!changed || LargestScaleSquared(b, instances) == LargestScaleSquared(b, instances_)) return;
     for (uint32_t i = b.firstInstance; i < end; ++i)
         region.AddScreenBounds(InstanceScreenBounds(vp, *b.mesh, instances[i]));
 }
