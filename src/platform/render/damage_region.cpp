@@ -5,28 +5,73 @@
 
 namespace lr {
 
-void ScreenBounds::AddPoint(const Mat4& vp, Vec3 p) {
-    if (unbounded_) return;
-    const float x = vp.m[0][0] * p.x + vp.m[1][0] * p.y + vp.m[2][0] * p.z + vp.m[3][0];
-    const float y = vp.m[0][1] * p.x + vp.m[1][1] * p.y + vp.m[2][1] * p.z + vp.m[3][1];
-    const float w = vp.m[0][3] * p.x + vp.m[1][3] * p.y + vp.m[2][3] * p.z + vp.m[3][3];
+namespace {
+
+Vec4 ToClip(const Mat4& vp, Vec3 p) {
+    return {vp.m[0][0] * p.x + vp.m[1][0] * p.y + vp.m[2][0] * p.z + vp.m[3][0],
+            vp.m[0][1] * p.x + vp.m[1][1] * p.y + vp.m[2][1] * p.z + vp.m[3][1],
+            vp.m[0][2] * p.x + vp.m[1][2] * p.y + vp.m[2][2] * p.z + vp.m[3][2],
+            vp.m[0][3] * p.x + vp.m[1][3] * p.y + vp.m[2][3] * p.z + vp.m[3][3]};
+}
+
+// How far a clip-space point lies in front of the near plane (GL clips where z < -w).
+float InFront(const Vec4& c) {
+    return c.z + c.w;
+}
+
+}  // namespace
+
+void ScreenBounds::AddProjected(const Vec4& c) {
     // A point this close to the camera's plane (or behind it) has no place on screen: its
-    // triangles may reach anywhere.
-    if (!(w > 1e-4f)) {
+    // triangles may reach anywhere. Clipped corners lie on the near plane, well in front.
+    if (!(c.w > 1e-4f)) {
         unbounded_ = true;
         return;
     }
-    const float nx = x / w, ny = y / w;
+    const float nx = c.x / c.w, ny = c.y / c.w;
     lo_.x = std::min(lo_.x, nx);
     lo_.y = std::min(lo_.y, ny);
     hi_.x = std::max(hi_.x, nx);
     hi_.y = std::max(hi_.y, ny);
 }
 
+void ScreenBounds::AddPoint(const Mat4& vp, Vec3 p) {
+    if (!unbounded_) AddProjected(ToClip(vp, p));
+}
+
+void ScreenBounds::AddClipped(const Vec4* corners, const uint8_t (*edges)[2], int edgeCount) {
+    // Every corner is some edge's end, so the corners in front are met through the edges.
+    for (int e = 0; e < edgeCount && !unbounded_; ++e) {
+        const Vec4& a = corners[edges[e][0]];
+        const Vec4& b = corners[edges[e][1]];
+        const float da = InFront(a), db = InFront(b);
+        if (da >= 0) AddProjected(a);
+        if ((da < 0) != (db < 0)) {
+            const float t = da / (da - db);
+            AddProjected({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                          a.w + (b.w - a.w) * t});
+        }
+    }
+}
+
+void ScreenBounds::AddTriangle(const Mat4& vp, Vec3 a, Vec3 b, Vec3 c) {
+    if (unbounded_) return;
+    static constexpr uint8_t kEdges[3][2] = {{0, 1}, {1, 2}, {2, 0}};
+    const Vec4 corners[3] = {ToClip(vp, a), ToClip(vp, b), ToClip(vp, c)};
+    AddClipped(corners, kEdges, 3);
+}
+
 void ScreenBounds::AddBox(const Mat4& vp, const Bounds& box) {
+    if (unbounded_) return;
+    // Corner i has bit 0 for x, 1 for y, 2 for z at the box's high side; an edge joins two
+    // corners a bit apart.
+    static constexpr uint8_t kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                              {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     const Vec3 lo = box.Min(), hi = box.Max();
+    Vec4 corners[8];
     for (int i = 0; i < 8; ++i)
-        AddPoint(vp, {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
+        corners[i] = ToClip(vp, {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
+    AddClipped(corners, kEdges, 12);
 }
 
 PixelRect ScreenBounds::Pixels(int width, int height) const {

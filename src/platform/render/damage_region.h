@@ -2,6 +2,8 @@
 // The part of the screen a frame changes against the last drawn one: a rectangle in
 // framebuffer pixels grown by every change found, or the whole screen.
 
+#include <cstdint>
+
 #include "platform/core/math.h"
 
 namespace lr {
@@ -18,14 +20,18 @@ struct PixelRect {
     }
 };
 
-/// A box's corners on screen in normalised device coordinates, gathered point by point.
-/// Points at or behind the camera's plane cannot be placed on screen: such a box is
-/// Unbounded() and stands for the whole screen.
+/// Where shapes fall on screen, in normalised device coordinates, gathered shape by shape.
+/// A shape is clipped at the camera's near plane first, as the rasteriser clips it, so a
+/// strip or a box reaching behind the camera still has a place on screen; a shape wholly
+/// behind it adds nothing. A lone point at or behind the camera's plane cannot be placed:
+/// such bounds are Unbounded() and stand for the whole screen.
 class ScreenBounds {
   public:
     /// Adds a world point seen through `viewProjection`.
     void AddPoint(const Mat4& viewProjection, Vec3 p);
-    /// Adds the eight corners of `box` (world space).
+    /// Adds the part of the triangle `a`, `b`, `c` (world space) in front of the near plane.
+    void AddTriangle(const Mat4& viewProjection, Vec3 a, Vec3 b, Vec3 c);
+    /// Adds the part of `box` (world space) in front of the near plane.
     void AddBox(const Mat4& viewProjection, const Bounds& box);
     bool Unbounded() const { return unbounded_; }
     bool Empty() const { return !unbounded_ && !(lo_.x <= hi_.x); }
@@ -33,6 +39,11 @@ class ScreenBounds {
     PixelRect Pixels(int width, int height) const;
 
   private:
+    // Adds a convex shape given by its corners in clip space and the edges between them: the
+    // corners in front of the near plane and where the edges cross it span its visible part.
+    void AddClipped(const Vec4* corners, const uint8_t (*edges)[2], int edgeCount);
+    void AddProjected(const Vec4& clip);
+
     Vec2 lo_{1e30f, 1e30f}, hi_{-1e30f, -1e30f};
     bool unbounded_ = false;
 };

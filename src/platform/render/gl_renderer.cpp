@@ -356,8 +356,7 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
     for (size_t i = 0; i < dynamicCount && i < dynamic.size(); ++i) {
         const DynamicBatch& b = dynamic[i];
         if (b.vertices.empty()) continue;
-        if (PartialArea() &&
-            !ReachesArea(VertexScreenBounds(view.viewProjection, b.vertices, b.vertices.size())))
+        if (PartialArea() && !ReachesArea(TriangleScreenBounds(view.viewProjection, b.vertices)))
             continue;
         if (b.depthTest)
             glEnable(GL_DEPTH_TEST);

@@ -17,17 +17,21 @@ namespace lr {
 /// The screen bounds of one instance of `mesh` (its local bounds by the instance's matrix).
 ScreenBounds InstanceScreenBounds(const Mat4& viewProjection, const Mesh& mesh,
                                   const InstanceData& instance);
-/// The screen bounds of the first `count` of `vertices`.
-ScreenBounds VertexScreenBounds(const Mat4& viewProjection,
-                                const std::vector<DynamicVertex>& vertices, size_t count);
+/// The screen bounds of the triangles `vertices` lists (three vertices each).
+ScreenBounds TriangleScreenBounds(const Mat4& viewProjection,
+                                  const std::vector<DynamicVertex>& vertices);
+/// Adds where the triangles `now` (three vertices each) differ on screen from `last`: the
+/// bounds of the triangles that changed, appeared or went, whether old or new.
+void AddTriangleChanges(const Mat4& viewProjection, const std::vector<DynamicVertex>& last,
+                        const std::vector<DynamicVertex>& now, DamageRegion& region);
 /// The screen bounds of the square a blob shadow is drawn on.
 void AddShadowScreenBounds(const Mat4& viewProjection, const BlobShadow& shadow,
                            ScreenBounds& bounds);
 
 /// The 3D inputs of the last frame that was drawn, kept to compare the next one with.
-/// Anything global (screen size, brightness, camera, lights, fog, sky, a change in the batch
-/// list) makes the whole screen change; otherwise each instance, shadow and dynamic batch
-/// that differs adds its old and its new screen bounds.
+/// Anything global (screen size, brightness, camera, lights, fog, sky, a batch added, gone or
+/// moved in the drawing order) makes the whole screen change; otherwise each instance, shadow
+/// or dynamic triangle that differs adds its old and its new screen bounds.
 class SceneDamage {
   public:
     /// Adds to `region` where this frame's scene differs from the last one given, and keeps
@@ -59,23 +63,30 @@ class SceneDamage {
         const Texture* texture;
         uint64_t textureVersion;
         Vec2 uvScale;
-        uint32_t firstInstance, instanceCount;
         uint8_t hasPixels, filter, wrap, mipmaps, blend, unlit, fog, mirrored;
         bool operator==(const BatchKey&) const = default;
+    };
+    // Where a batch's instances lie in the queue's instance list.
+    struct BatchRange {
+        uint32_t first, count;
     };
     struct Dynamic {
         BlendMode blend;
         bool depthTest;
         std::vector<DynamicVertex> vertices;
     };
-    static void KeyBatches(const std::vector<DrawBatch>& batches, std::vector<BatchKey>& out);
+    static void KeyBatches(const std::vector<DrawBatch>& batches, std::vector<BatchKey>& out,
+                           std::vector<BatchRange>& ranges);
     void AddInstanceChanges(const Mat4& vp, const RenderQueue& queue, DamageRegion& region) const;
-    void AddBatchChanges(const Mat4& vp, const DrawBatch& batch,
+    void AddBatchChanges(const Mat4& vp, const DrawBatch& batch, BatchRange last,
                          const std::vector<InstanceData>& instances, DamageRegion& region) const;
+    void AddShadowChanges(const Mat4& vp, const std::vector<BlobShadow>& shadows,
+                          DamageRegion& region) const;
 
     bool known_ = false;
     Global global_{};
     std::vector<BatchKey> batches_, batchesNow_;
+    std::vector<BatchRange> ranges_, rangesNow_;
     std::vector<InstanceData> instances_;
     std::vector<BlobShadow> shadows_;
     std::vector<Dynamic> dynamic_;

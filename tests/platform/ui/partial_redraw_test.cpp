@@ -39,6 +39,23 @@ class Spot final : public ComponentOf<Spot>, public DynamicDrawable {
     void OnDisable() override { GetScene().Extension<LiveList<DynamicDrawable>>().Remove(this); }
 };
 
+// A skid mark on the ground under the camera, running from behind it to ahead, as a car's
+// trail does when the car has gone on.
+class Strip final : public ComponentOf<Strip>, public DynamicDrawable {
+  public:
+    Color color{0.1f, 0.1f, 0.1f, 0.6f};
+    void Simulate(float) override {}
+    void BuildGeometry(const CameraView&, DynamicBatch& out) override {
+        const Vec3 p[4] = {
+            {0.2f, -1.9f, -4}, {0.8f, -1.9f, -4}, {0.8f, -1.9f, 12}, {0.2f, -1.9f, 12}};
+        for (int i : {0, 2, 1, 0, 3, 2}) out.vertices.push_back({p[i], {0, 0}, color});
+    }
+
+  protected:
+    void OnEnable() override { GetScene().Extension<LiveList<DynamicDrawable>>().Add(this); }
+    void OnDisable() override { GetScene().Extension<LiveList<DynamicDrawable>>().Remove(this); }
+};
+
 class PartialRedrawTest : public testing::UiFixture {
   protected:
     void SetUp() override {
@@ -54,11 +71,20 @@ class PartialRedrawTest : public testing::UiFixture {
         SceneObject& eye = GetScene().CreateObject("Camera");
         eye.SetTag("MainCamera");
         camera_ = &eye.AddComponent<Camera>();
-        box_ = &demo::AddRenderer(GetScene(), "Box", MakeBox({1, 1, 1}),
-                                  demo::MakeMaterial({0.2f, 0.5f, 0.9f}), {-1.5f, -1, 8});
+        const MeshRef boxMesh = MakeBox({1, 1, 1});
+        const MaterialRef boxMaterial = demo::MakeMaterial({0.2f, 0.5f, 0.9f});
+        box_ = &demo::AddRenderer(GetScene(), "Box", boxMesh, boxMaterial, {-1.5f, -1, 8});
+        // One draw with the box: the batch gains an instance when it shows.
+        twin_ = &demo::AddRenderer(GetScene(), "Twin", boxMesh, boxMaterial, {1.5f, -1, 9});
+        twin_->Object().SetActive(false);
         demo::AddRenderer(GetScene(), "Ground", MakeBox({40, 0.2f, 60}),
                           demo::MakeMaterial({0.3f, 0.6f, 0.3f}), {0, -2, 20});
+        // Dynamic triangles in one list with the spot's, reaching behind the camera.
+        strip_ = &GetScene().CreateObject("Strip").AddComponent<Strip>();
         spot_ = &GetScene().CreateObject("Spot").AddComponent<Spot>();
+        extra_ = &GetScene().CreateObject("Extra").AddComponent<Spot>();
+        extra_->offset = {1.2f, -0.8f, 0};
+        extra_->Object().SetActive(false);
         SceneObject& label = MakeRect(*canvas_, "Label", {0.5f, 0.5f}, {0, 300}, {400, 80});
         label_ = &label.AddComponent<UiText>("12", 48, Color::White());
         SceneObject& panel = MakeRect(*canvas_, "Panel", {0.5f, 0.5f}, {0, -400}, {300, 120});
@@ -82,7 +108,10 @@ class PartialRedrawTest : public testing::UiFixture {
     SceneObject* canvas_ = nullptr;
     Camera* camera_ = nullptr;
     Renderer* box_ = nullptr;
+    Renderer* twin_ = nullptr;  // off at first
     Spot* spot_ = nullptr;
+    Spot* extra_ = nullptr;  // a particle more, off at first
+    Strip* strip_ = nullptr;
     UiText* label_ = nullptr;
     UiImage* panel_ = nullptr;
     UiImage* mark_ = nullptr;  // a corner mark that changes with every case
@@ -100,6 +129,9 @@ TEST_F(PartialRedrawTest, EachChangeRedrawsItsPartAndThePictureIsTheWholeDraws) 
              spot_->offset = {0.4f, 0.2f, 0};
          },
          0.1f},
+        {"the skid mark fades", [&] { strip_->color.a = 0.3f; }, 0.3f},
+        {"a particle appears", [&] { extra_->Object().SetActive(true); }, 0.1f},
+        {"it goes again", [&] { extra_->Object().SetActive(false); }, 0.1f},
         {"the label's text changes", [&] { label_->text = "11"; }, 0.1f},
         {"a quad disappears", [&] { panel_->Object().SetActive(false); }, 0.25f},
         {"the quad appears again", [&] { panel_->Object().SetActive(true); }, 0.25f},
@@ -108,6 +140,8 @@ TEST_F(PartialRedrawTest, EachChangeRedrawsItsPartAndThePictureIsTheWholeDraws) 
              box_->Object().SetPosition({-1.2f, -1, 8});
          },
          0.2f},
+        {"a box like it appears", [&] { twin_->Object().SetActive(true); }, 0.3f},
+        {"it goes again", [&] { twin_->Object().SetActive(false); }, 0.3f},
         {"the camera moves",
          [&] {
              camera_->Object().SetPosition({0, 0.05f, 0});
