@@ -209,7 +209,8 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
             bool reaches = false;
             for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount && !reaches;
                  ++i)
-                reaches = ReachesArea(InstanceScreenBounds(viewProjection, *b.mesh, instances[i]));
+                reaches = ReachesArea(
+                    InstanceScreenBounds(viewProjection, b.mesh->LocalBounds(), instances[i]));
             if (!reaches) continue;
         }
         const Mesh::GpuState* gpu = device_->Prepare(*b.mesh);

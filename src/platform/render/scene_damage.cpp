@@ -21,10 +21,10 @@ bool SameInstance(const InstanceData& a, const InstanceData& b) {
 
 }  // namespace
 
-ScreenBounds InstanceScreenBounds(const Mat4& viewProjection, const Mesh& mesh,
+ScreenBounds InstanceScreenBounds(const Mat4& viewProjection, const Bounds& local,
                                   const InstanceData& instance) {
     ScreenBounds bounds;
-    bounds.AddBox(viewProjection, mesh.LocalBounds().Transformed(ModelOf(instance)));
+    bounds.AddBox(viewProjection, local.Transformed(ModelOf(instance)));
     return bounds;
 }
 
@@ -86,9 +86,10 @@ void AddTriangleChanges(const Mat4& vp, const std::vector<DynamicVertex>& last,
 }
 
 void SceneDamage::KeyBatches(const std::vector<DrawBatch>& batches, std::vector<BatchKey>& out,
-                             std::vector<BatchRange>& ranges) {
+                             std::vector<BatchSpan>& spans) {
     for (const DrawBatch& b : batches) {
-        ranges.push_back({b.firstInstance, b.instanceCount});
+        spans.push_back({b.firstInstance, b.mesh ? b.instanceCount : 0,
+                         b.mesh ? b.mesh->LocalBounds() : Bounds{}});
         BatchKey k{};
         k.mesh = b.mesh;
         k.meshVersion = b.mesh ? b.mesh->Version() : 0;
@@ -107,47 +108,78 @@ void SceneDamage::KeyBatches(const std::vector<DrawBatch>& batches, std::vector<
     }
 }
 
-void SceneDamage::AddBatchChanges(const Mat4& vp, const DrawBatch& b, BatchRange last,
-                                  const std::vector<InstanceData>& instances,
+void SceneDamage::AddSpan(const Mat4& vp, const BatchSpan& span,
+                          const std::vector<InstanceData>& instances, DamageRegion& region) {
+    for (uint32_t k = 0; k < span.count && !region.Whole(); ++k)
+        region.AddScreenBounds(InstanceScreenBounds(vp, span.local, instances[span.first + k]));
+}
+
+void SceneDamage::AddBatchChanges(const Mat4& vp, const DrawBatch& b, const BatchSpan& now,
+                                  const BatchSpan& last, const std::vector<InstanceData>& instances,
                                   DamageRegion& region) const {
-    if (!b.mesh) return;
-    auto addNow = [&](uint32_t k) {
-        region.AddScreenBounds(InstanceScreenBounds(vp, *b.mesh, instances[b.firstInstance + k]));
-    };
-    auto addLast = [&](uint32_t k) {
-        region.AddScreenBounds(InstanceScreenBounds(vp, *b.mesh, instances_[last.first + k]));
-    };
-    if (b.instanceCount != last.count) {
+    if (now.count != last.count) {
         // Instances came or went: the ones after them moved up in the draw, so every one of
         // the batch counts as changed, where it was and where it is.
-        for (uint32_t k = 0; k < last.count; ++k) addLast(k);
-        for (uint32_t k = 0; k < b.instanceCount; ++k) addNow(k);
+        AddSpan(vp, last, instances_, region);
+        AddSpan(vp, now, instances, region);
         return;
     }
     bool changed = false;
-    for (uint32_t k = 0; k < b.instanceCount; ++k)
-        if (!SameInstance(instances[b.firstInstance + k], instances_[last.first + k])) {
-            changed = true;
-            addLast(k);
-            addNow(k);
-        }
+    for (uint32_t k = 0; k < now.count; ++k) {
+        const InstanceData& was = instances_[last.first + k];
+        const InstanceData& is = instances[now.first + k];
+        if (SameInstance(was, is)) continue;
+        changed = true;
+        region.AddScreenBounds(InstanceScreenBounds(vp, last.local, was));
+        region.AddScreenBounds(InstanceScreenBounds(vp, now.local, is));
+    }
     // The renderer picks the batch's fog program from its largest scale: where that changes,
     // every instance may look different.
     DrawBatch before = b;
     before.firstInstance = last.first;
     if (!changed || LargestScaleSquared(b, instances) == LargestScaleSquared(before, instances_))
         return;
-    for (uint32_t k = 0; k < b.instanceCount; ++k) addNow(k);
+    AddSpan(vp, now, instances, region);
 }
 
 void SceneDamage::AddInstanceChanges(const Mat4& vp, const RenderQueue& queue,
-                                     DamageRegion& region) const {
-    size_t index = 0;
+                                     DamageRegion& region) {
+    // Each batch is matched with the first unmatched batch of the last frame that draws the
+    // same way. A batch without a match came (or went), and a pair of batches drawn in the
+    // other order than before may differ where they overlap: each of those counts as changed
+    // everywhere it draws, in both frames.
+    const size_t count = batchesNow_.size();
+    matchOf_.assign(count, kNoMatch);
+    matched_.assign(batches_.size(), false);
+    for (size_t j = 0; j < count; ++j)
+        for (size_t i = 0; i < batches_.size(); ++i)
+            if (!matched_[i] && batches_[i] == batchesNow_[j]) {
+                matched_[i] = true;
+                matchOf_[j] = i;
+                break;
+            }
+    moved_.assign(count, false);
+    for (size_t j = 0; j < count; ++j)
+        for (size_t k = j + 1; k < count; ++k)
+            if (matchOf_[j] != kNoMatch && matchOf_[k] != kNoMatch && matchOf_[j] > matchOf_[k])
+                moved_[j] = moved_[k] = true;
+
+    size_t j = 0;
     for (const auto* batches : {&queue.Opaque(), &queue.Blended()})
         for (const DrawBatch& b : *batches) {
             if (region.Whole()) return;
-            AddBatchChanges(vp, b, ranges_[index++], queue.Instances(), region);
+            const BatchSpan& now = spansNow_[j];
+            const size_t i = matchOf_[j];
+            if (i == kNoMatch || moved_[j]) {
+                AddSpan(vp, now, queue.Instances(), region);
+                if (i != kNoMatch) AddSpan(vp, spans_[i], instances_, region);
+            } else {
+                AddBatchChanges(vp, b, now, spans_[i], queue.Instances(), region);
+            }
+            ++j;
         }
+    for (size_t i = 0; i < batches_.size(); ++i)
+        if (!matched_[i]) AddSpan(vp, spans_[i], instances_, region);
 }
 
 void SceneDamage::AddShadowChanges(const Mat4& vp, const std::vector<BlobShadow>& shadows,
@@ -194,13 +226,13 @@ void SceneDamage::Find(const RenderView* view, const RenderSettings& settings,
     }
     dynamicCount = std::min(dynamicCount, dynamic.size());
     batchesNow_.clear();
-    rangesNow_.clear();
+    spansNow_.clear();
     if (view) {
-        KeyBatches(queue.Opaque(), batchesNow_, rangesNow_);
-        KeyBatches(queue.Blended(), batchesNow_, rangesNow_);
+        KeyBatches(queue.Opaque(), batchesNow_, spansNow_);
+        KeyBatches(queue.Blended(), batchesNow_, spansNow_);
     }
-    const bool global = !known_ || std::memcmp(&g, &global_, sizeof g) != 0 ||
-                        batchesNow_ != batches_ || dynamicCount != dynamic_.size();
+    const bool global =
+        !known_ || std::memcmp(&g, &global_, sizeof g) != 0 || dynamicCount != dynamic_.size();
     if (global) region.AddWhole();
     if (!global && view && !region.Whole()) {
         const Mat4& vp = view->viewProjection;
@@ -221,7 +253,7 @@ void SceneDamage::Find(const RenderView* view, const RenderSettings& settings,
     known_ = true;
     global_ = g;
     batches_.swap(batchesNow_);
-    ranges_.swap(rangesNow_);
+    spans_.swap(spansNow_);
     instances_.assign(queue.Instances().begin(), queue.Instances().end());
     shadows_.assign(queue.Shadows().begin(), queue.Shadows().end());
     dynamic_.resize(dynamicCount);

@@ -14,8 +14,9 @@
 
 namespace lr {
 
-/// The screen bounds of one instance of `mesh` (its local bounds by the instance's matrix).
-ScreenBounds InstanceScreenBounds(const Mat4& viewProjection, const Mesh& mesh,
+/// The screen bounds of one instance of a mesh whose own bounds are `local` (those bounds by
+/// the instance's matrix).
+ScreenBounds InstanceScreenBounds(const Mat4& viewProjection, const Bounds& local,
                                   const InstanceData& instance);
 /// The screen bounds of the triangles `vertices` lists (three vertices each).
 ScreenBounds TriangleScreenBounds(const Mat4& viewProjection,
@@ -29,9 +30,10 @@ void AddShadowScreenBounds(const Mat4& viewProjection, const BlobShadow& shadow,
                            ScreenBounds& bounds);
 
 /// The 3D inputs of the last frame that was drawn, kept to compare the next one with.
-/// Anything global (screen size, brightness, camera, lights, fog, sky, a batch added, gone or
-/// moved in the drawing order) makes the whole screen change; otherwise each instance, shadow
-/// or dynamic triangle that differs adds its old and its new screen bounds.
+/// Anything global (screen size, brightness, camera, lights, fog, sky) makes the whole screen
+/// change; otherwise each instance, shadow or dynamic triangle that differs adds its old and
+/// its new screen bounds, and a batch that came, went or moved in the drawing order adds all
+/// of its own.
 class SceneDamage {
   public:
     /// Adds to `region` where this frame's scene differs from the last one given, and keeps
@@ -66,27 +68,36 @@ class SceneDamage {
         uint8_t hasPixels, filter, wrap, mipmaps, blend, unlit, fog, mirrored;
         bool operator==(const BatchKey&) const = default;
     };
-    // Where a batch's instances lie in the queue's instance list.
-    struct BatchRange {
+    // Where a batch's instances lie in the queue's instance list (none for a batch that
+    // draws nothing), and its mesh's own bounds.
+    struct BatchSpan {
         uint32_t first, count;
+        Bounds local;
     };
     struct Dynamic {
         BlendMode blend;
         bool depthTest;
         std::vector<DynamicVertex> vertices;
     };
+    static constexpr size_t kNoMatch = SIZE_MAX;
     static void KeyBatches(const std::vector<DrawBatch>& batches, std::vector<BatchKey>& out,
-                           std::vector<BatchRange>& ranges);
-    void AddInstanceChanges(const Mat4& vp, const RenderQueue& queue, DamageRegion& region) const;
-    void AddBatchChanges(const Mat4& vp, const DrawBatch& batch, BatchRange last,
-                         const std::vector<InstanceData>& instances, DamageRegion& region) const;
+                           std::vector<BatchSpan>& spans);
+    static void AddSpan(const Mat4& vp, const BatchSpan& span,
+                        const std::vector<InstanceData>& instances, DamageRegion& region);
+    void AddInstanceChanges(const Mat4& vp, const RenderQueue& queue, DamageRegion& region);
+    void AddBatchChanges(const Mat4& vp, const DrawBatch& batch, const BatchSpan& now,
+                         const BatchSpan& last, const std::vector<InstanceData>& instances,
+                         DamageRegion& region) const;
     void AddShadowChanges(const Mat4& vp, const std::vector<BlobShadow>& shadows,
                           DamageRegion& region) const;
 
     bool known_ = false;
     Global global_{};
     std::vector<BatchKey> batches_, batchesNow_;
-    std::vector<BatchRange> ranges_, rangesNow_;
+    std::vector<BatchSpan> spans_, spansNow_;
+    // Scratch for matching this frame's batches with the last one's.
+    std::vector<size_t> matchOf_;
+    std::vector<bool> matched_, moved_;
     std::vector<InstanceData> instances_;
     std::vector<BlobShadow> shadows_;
     std::vector<Dynamic> dynamic_;

@@ -77,6 +77,10 @@ class PartialRedrawTest : public testing::UiFixture {
         // One draw with the box: the batch gains an instance when it shows.
         twin_ = &demo::AddRenderer(GetScene(), "Twin", boxMesh, boxMaterial, {1.5f, -1, 9});
         twin_->Object().SetActive(false);
+        // A draw of its own, behind the box at first.
+        crate_ = &demo::AddRenderer(GetScene(), "Crate", MakeBox({0.8f, 0.8f, 0.8f}),
+                                    demo::MakeMaterial({0.8f, 0.5f, 0.2f}), {-0.6f, -1, 11});
+        crate_->Object().SetActive(false);
         demo::AddRenderer(GetScene(), "Ground", MakeBox({40, 0.2f, 60}),
                           demo::MakeMaterial({0.3f, 0.6f, 0.3f}), {0, -2, 20});
         // Dynamic triangles in one list with the spot's, reaching behind the camera.
@@ -108,7 +112,8 @@ class PartialRedrawTest : public testing::UiFixture {
     SceneObject* canvas_ = nullptr;
     Camera* camera_ = nullptr;
     Renderer* box_ = nullptr;
-    Renderer* twin_ = nullptr;  // off at first
+    Renderer* twin_ = nullptr;   // off at first
+    Renderer* crate_ = nullptr;  // off at first
     Spot* spot_ = nullptr;
     Spot* extra_ = nullptr;  // a particle more, off at first
     Strip* strip_ = nullptr;
@@ -142,6 +147,13 @@ TEST_F(PartialRedrawTest, EachChangeRedrawsItsPartAndThePictureIsTheWholeDraws) 
          0.2f},
         {"a box like it appears", [&] { twin_->Object().SetActive(true); }, 0.3f},
         {"it goes again", [&] { twin_->Object().SetActive(false); }, 0.3f},
+        {"a box of its own appears", [&] { crate_->Object().SetActive(true); }, 0.3f},
+        {"it comes before the first box",
+         [&] {
+             crate_->Object().SetPosition({-0.6f, -1, 5});
+         },
+         0.3f},
+        {"it goes", [&] { crate_->Object().SetActive(false); }, 0.3f},
         {"the camera moves",
          [&] {
              camera_->Object().SetPosition({0, 0.05f, 0});
