@@ -204,14 +204,17 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
     const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
     const MeshProgram* current = nullptr;
     for (const DrawBatch& b : batches) {
+        // Where only part of the screen is drawn, the instances before the first and after
+        // the last that reach it are left out (a batch none of whose instances does, whole).
+        uint32_t first = b.firstInstance, count = b.instanceCount;
         if (PartialArea()) {
-            // A batch none of whose instances reaches the drawn area is left out.
-            bool reaches = false;
-            for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount && !reaches;
-                 ++i)
-                reaches = ReachesArea(
+            auto reaches = [&](uint32_t i) {
+                return ReachesArea(
                     InstanceScreenBounds(viewProjection, b.mesh->LocalBounds(), instances[i]));
-            if (!reaches) continue;
+            };
+            while (count > 0 && !reaches(first)) ++first, --count;
+            while (count > 0 && !reaches(first + count - 1)) --count;
+            if (count == 0) continue;
         }
         const Mesh::GpuState* gpu = device_->Prepare(*b.mesh);
         if (!gpu) continue;
@@ -233,7 +236,7 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
 
         glBindVertexArray(gpu->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        auto base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
+        auto base = static_cast<size_t>(first) * sizeof(InstanceData);
         for (GLuint column = 0; column < 4; ++column) {
             GLuint location = kAttribInstanceModel + column;
             glEnableVertexAttribArray(location);
@@ -250,7 +253,7 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
                               reinterpret_cast<void*>(base + offsetof(InstanceData, emission)));
         glVertexAttribDivisor(kAttribInstanceEmission, 1);
         glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.instanceCount));
+                                static_cast<GLsizei>(count));
         ++drawCalls_;
     }
 }
