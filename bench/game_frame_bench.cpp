@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
             std::fprintf(frameLog,
                          "frame,screen,ms,loop,loopCpu,allCpu,input,physics,starts,updates,"
                          "routines,scene,ui,end,cleanup,draws,uploads,triangles,vertices,instances,"
-                         "startS\n");
+                         "startS,drawnShare\n");
     }
     int uploadsBefore = 0;
     int peakFrame = 0, peakScreen = 0;
@@ -315,13 +315,13 @@ int main(int argc, char** argv) {
             auto at = [&](P p) { return split.phases[static_cast<size_t>(p)]; };
             std::fprintf(frameLog,
                          "%d,%s,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,"
-                         "%d,%d,%zu,%zu,%zu,%.6f\n",
+                         "%d,%d,%zu,%zu,%zu,%.6f,%.3f\n",
                          f, kScreenNames[static_cast<int>(state)], wholeMs, loopMs, loopCpu,
                          ProcessCpuMs() - cpuBefore, at(P::Input), at(P::Physics),
                          at(P::FirstFrame), at(P::EveryFrame), at(P::Routines), split.scene,
                          at(P::Render) - split.scene, at(P::EndOfFrame), at(P::Cleanup),
                          render.DrawCallsLastFrame(), uploads - uploadsBefore, triangles, vertices,
-                         instances, split.startS);
+                         instances, split.startS, drawn ? render.LastFrameDrawnShare() : 0.0f);
         }
         uploadsBefore = uploads;
         if (f < warmup) continue;
