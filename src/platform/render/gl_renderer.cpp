@@ -148,6 +148,16 @@ bool GlRenderer::ReachesArea(const ScreenBounds& bounds) const {
 void GlRenderer::Clear(Color color) {
     glDepthMask(GL_TRUE);
     glClearColor(color.r, color.g, color.b, 1.0f);
+    // A clear inside a scissor smaller than the framebuffer is drawn by the driver as a quad,
+    // whose code the rasteriser builds at the first such clear (8 ms with its cache warm): the
+    // first frame drawn in part, often a press on the home screen. The second whole clear
+    // makes one of a single pixel first, which the clear after it covers.
+    if (++clears_ == 2 && !PartialArea()) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 

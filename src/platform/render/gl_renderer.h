@@ -137,6 +137,7 @@ class GlRenderer {
     bool reportedError_ = false;
     // Scenes drawn so far, for the draw-state warm-up of the first frames.
     int scenesDrawn_ = 0;
+    int clears_ = 0;  // for the warm-up of a clear in part of the framebuffer
 };
 
 }  // namespace lr
