@@ -97,6 +97,15 @@ TextureRef PlaceholderScreenshot() {
     return ScreenshotTexture(Image::Filled(4, 4, 128, 128, 128, 255));
 }
 
+TextureRef CrashPictureTexture(CrashPicture picture) {
+    if (!picture.error.empty()) {
+        Logf("Screenshot %s %s; showing a placeholder", picture.path.c_str(),
+             picture.error.c_str());
+        return PlaceholderScreenshot();
+    }
+    return ScreenshotTexture(std::move(picture.image));
+}
+
 }  // namespace
 
 Handle<GameManager> GameManager::Instance;
@@ -260,12 +269,12 @@ TextureRef GameManager::LoadedScrenshot() {
         share->FinishScreenshot();
         picture = MakeCrashPicture(ReadScreenshotSource(*share));
     }
-    if (!picture->error.empty()) {
-        Logf("Screenshot %s %s; showing a placeholder", picture->path.c_str(),
-             picture->error.c_str());
-        return PlaceholderScreenshot();
-    }
-    return ScreenshotTexture(std::move(picture->image));
+    return CrashPictureTexture(std::move(*picture));
+}
+
+TextureRef GameManager::PreparedScreenshotIfDone() {
+    std::optional<CrashPicture> picture = preparedScreenshot_.TryTake();
+    return picture ? CrashPictureTexture(std::move(*picture)) : TextureRef();
 }
 
 }  // namespace lr

@@ -165,6 +165,10 @@ class GameManager final : public ComponentOf<GameManager, RoadSpawner> {
     /// and returns a small neutral grey picture instead. The first call after GameOver() takes
     /// the picture that transition prepared on the worker, when the capture was in its file.
     TextureRef LoadedScrenshot();
+    /// The picture GameOver() set the worker to prepare, as LoadedScrenshot() gives it, once the
+    /// worker has it; none before that and when nothing was prepared. Never waits for the
+    /// worker. Taken once: a later LoadedScrenshot() reads the file again.
+    TextureRef PreparedScreenshotIfDone();
 
   protected:
     void Awake() override;

@@ -52,6 +52,7 @@ void MenuController::Update() {
     // Reading the reward record allocates (its text outgrows the short-string buffer): only
     // while the button is on screen, so frames of play allocate nothing.
     if (IsShown(dailyRewardBtn)) RefreshDailyReward();
+    if (crashPicture_ == CrashPicture::Awaited) TakePreparedCrashPicture();
     PressMenuButtonOnEnter();
 }
 
@@ -98,6 +99,7 @@ void MenuController::PressMenuButtonOnEnter() {
 
 void MenuController::GameManager_GameStateChanged(GameState state) {
     if (state == GameState::Playing) {
+        crashPicture_ = CrashPicture::None;
         Show(gameOverUI, false);
         ShowObjectOf(rewardedCoinsControl, false);
     }
@@ -116,19 +118,39 @@ Routine MenuController::ShowGameOverUI(float delay) {
     Show(freeCoinsBtn, ads && ads->IsRewardedVideoAdReady());
     RefreshDailyReward();
     GetReadyToShow(gameOverUI);
+    // The crash picture goes in as soon as the worker has decoded it (see Update), so the UI
+    // makes its copy at the size shown and uploads it during the wait: the panel's first frame
+    // had taken 4-6 ms more for that. One still to be read is read when the panel shows.
+    crashPicture_ = CrashPicture::Awaited;
     co_await WaitSeconds{delay};
     Show(gameOverUI, true);
     ads = AdManager::Service();
     Show(freeCoinsBtn, ads && ads->IsRewardedVideoAdReady());
     RefreshDailyReward();  // its first frame on screen already shows the right caption
     ShowObjectOf(shareImage, true);
-    if (UiPicture* picture = shareImage.Get())
-        if (GameManager* game = GameManager::Instance.Get()) {
-            picture->texture = game->LoadedScrenshot();
-            // Shaped to the picture now, so its first frame already draws it at the size it
-            // keeps (and its copy at that size is the only one made).
-            if (auto* fitter = picture->Object().GetComponent<PictureFitter>()) fitter->Fit();
-        }
+    const bool pictured = crashPicture_ == CrashPicture::Shown;
+    crashPicture_ = CrashPicture::None;
+    if (GameManager* game = GameManager::Instance.Get(); game && !pictured)
+        SetCrashPicture(game->LoadedScrenshot());
+}
+
+void MenuController::TakePreparedCrashPicture() {
+    GameManager* game = GameManager::Instance.Get();
+    TextureRef shot = game ? game->PreparedScreenshotIfDone() : nullptr;
+    if (!shot) return;
+    crashPicture_ = CrashPicture::Shown;
+    SetCrashPicture(std::move(shot));
+    if (UiPicture* picture = shareImage.Get()) GetReadyToShow(&picture->Object());
+}
+
+void MenuController::SetCrashPicture(TextureRef texture) {
+    ShowObjectOf(shareImage, true);
+    if (UiPicture* picture = shareImage.Get()) {
+        picture->texture = std::move(texture);
+        // Shaped to the picture now, so it is drawn (and made ready) at the size it keeps,
+        // and its copy at that size is the only one made.
+        if (auto* fitter = picture->Object().GetComponent<PictureFitter>()) fitter->Fit();
+    }
 }
 
 // --- Rewards ---------------------------------------------------------------------------------

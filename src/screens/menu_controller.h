@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
+#include "platform/render/texture.h"
 
 namespace lr {
 
@@ -96,6 +97,13 @@ class MenuController final : public BehaviourOf<MenuController> {
     void RefreshDailyReward();
     void PressMenuButtonOnEnter();
     Routine ShowGameOverUI(float delay);
+    /// Shows `texture` in the crash picture, shaped to it.
+    void SetCrashPicture(TextureRef texture);
+    /// Puts in the crash picture the game-over transition prepared, once the worker has it.
+    void TakePreparedCrashPicture();
+    // While the game-over panel waits to show: whether its crash picture is in yet.
+    enum class CrashPicture { None, Awaited, Shown };
+    CrashPicture crashPicture_ = CrashPicture::None;
     Routine SwappingGroups(Handle<UiAnimator> leaving, std::string hide, Handle<UiAnimator> coming,
                            std::string show);
     RoutineHandle groupSwap_;

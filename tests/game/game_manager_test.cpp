@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/image/png.h"
 #include "platform/storage/file_io.h"
 #include "platform/system/log.h"
@@ -273,6 +276,20 @@ TEST_F(GameManagerTest, TheGameOverPictureIsPreparedWhenTheRunEnds) {
     ScopedLogCapture log;
     EXPECT_EQ(game->LoadedScrenshot()->Pixels().Pixel(0, 0)[0], 128);  // taken once
     EXPECT_EQ(log.Count(), 1u);
+
+    // The waiting screen may take it without waiting for the worker: none until it is
+    // decoded, then the same picture, once.
+    ASSERT_TRUE(WriteWholeFile(path, std::string(png.begin(), png.end())));
+    EXPECT_EQ(game->PreparedScreenshotIfDone(), nullptr) << "nothing prepared yet";
+    game->GameOver();
+    TextureRef early;
+    for (int i = 0; i < 2000 && !early; ++i) {
+        early = game->PreparedScreenshotIfDone();
+        if (!early) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(early) << "the worker never finished the picture";
+    EXPECT_EQ(early->Pixels().rgba, onDemand->Pixels().rgba);
+    EXPECT_EQ(game->PreparedScreenshotIfDone(), nullptr) << "taken once";
 }
 
 int gStateCalls = 0;

@@ -1,12 +1,14 @@
 // The game's pictures shrunk on screen are drawn from copies at their drawn size: the crash
-// photo on the game-over card still shows the crash, and the icons and buttons of a prepared
-// panel are copied before it shows.
+// photo on the game-over card still shows the crash, and the icons, buttons and photo of a
+// prepared panel are copied before it shows.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/image/png.h"
@@ -50,14 +52,18 @@ TEST_F(ScreensPictures, TheGameOverCardShowsTheCrashFromACopyOfItsOwnSize) {
         Game()->PlayingGame();
         DrawnFrame();
         Game()->GameOver();
-        // The panel is prepared while it waits: the frame it shows in copies the photo alone.
+        // The panel is prepared while it waits, and the photo goes in once the worker has
+        // decoded it (frames come at the game's pace, so the worker has the wait's half
+        // second): the frame the panel shows in copies the photo at most, when the worker
+        // (shared with other pictures, slow under the sanitizers) had not decoded it in time.
         uint64_t madeThen = 0;
         for (int f = 0; f < 60 && !Shown(UI()->menu->shareImage); ++f) {
             const uint64_t before = Ui().Copies().Made();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
             DrawnFrame();
             madeThen = Ui().Copies().Made() - before;
         }
-        EXPECT_EQ(madeThen, 1u);
+        EXPECT_LE(madeThen, 1u);
         UiPicture* photo = UI()->menu->shareImage.Get();
         ASSERT_TRUE(photo && photo->texture);
         std::optional<UiLayout> layout = ComputeUiLayout(photo->Object(), screen);
