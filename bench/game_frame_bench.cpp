@@ -50,6 +50,7 @@
 #include "platform/image/png.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/damage_region.h"
+#include "platform/render/draw_state_log.h"
 #include "platform/render/frame_signature.h"
 #include "platform/render/gl_device.h"
 #include "platform/render/gl_renderer.h"
@@ -168,6 +169,9 @@ int main(int argc, char** argv) {
     }
     auto dir = bench::UsePrivateDirectories("lanerush-game-frame-bench");
 
+    // LR_BENCH_DRAW_STATES=1 lists each GL draw state with the frame and draw that first met it.
+    const bool listStates = std::getenv("LR_BENCH_DRAW_STATES") != nullptr;
+    DrawStateLog::SetEnabled(listStates);
     // Built and torn down in the order the game uses: window, engine, systems, scene.
     std::unique_ptr<Window> window = Window::Create(options);
     if (!window) return 1;
@@ -439,6 +443,12 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
 
+    if (listStates) {
+        std::printf("  draw states, by the frame that first met them:\n");
+        for (const DrawStateLog::Entry& e : DrawStateLog::Entries())
+            std::printf("    frame %d, %s%s, %.1f ms: %s\n", e.frame, e.site.c_str(),
+                        e.warmUp ? " (warm-up)" : "", e.drawMs, e.state.Describe().c_str());
+    }
     if (dumpedScreen >= 0) CALLGRIND_DUMP_STATS_AT(kScreenNames[dumpedScreen]);
     if (const char* path = std::getenv("LR_BENCH_PNG")) SaveFrame(*engine, path);
     if (frameLog) std::fclose(frameLog);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/render/draw_state_log.h"
 #include "platform/render/vertex_weld.h"
 #include "platform/system/log.h"
 
@@ -41,7 +42,12 @@ int UploadTexture2D(const Image& image, bool mipmaps) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, image.rgba.data());
     int levels = 1;
-    if (!mipmaps) return levels;
+    GLint texture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    if (!mipmaps) {
+        DrawStateLog::NoteTexture(static_cast<GLuint>(texture), image.width, image.height, levels);
+        return levels;
+    }
     Image level;
     const Image* above = &image;
     while (above->width > 1 || above->height > 1) {
@@ -50,6 +56,7 @@ int UploadTexture2D(const Image& image, bool mipmaps) {
                      GL_UNSIGNED_BYTE, level.rgba.data());
         above = &level;
     }
+    DrawStateLog::NoteTexture(static_cast<GLuint>(texture), image.width, image.height, levels);
     return levels;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/render/draw_state_log.h"
 #include "platform/system/log.h"
 
 namespace lr {
@@ -67,6 +68,7 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
     }
     if (id_) glDeleteProgram(id_);
     id_ = program;
+    DrawStateLog::NameProgram(id_, name);
     return true;
 }
 

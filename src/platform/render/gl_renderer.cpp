@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/render/draw_state_log.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/scene_damage.h"
 #include "platform/system/log.h"
@@ -60,6 +61,7 @@ bool GlRenderer::Init() {
     glGenVertexArrays(1, &skyArray_);
     glGenBuffers(2, skyBuffers_);
     BuildSkyGrid();
+    PrepareWarmUpMesh();
     glBindVertexArray(dynamicArray_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
     const auto stride = static_cast<GLsizei>(sizeof(DynamicVertex));
@@ -115,8 +117,8 @@ bool GlRenderer::BuildMeshProgram(MeshProgram& p, bool blended, bool textured, b
 }
 
 GlRenderer::~GlRenderer() {
-    GLuint buffers[] = {instanceBuffer_, dynamicBuffer_};
-    glDeleteBuffers(2, buffers);
+    GLuint buffers[] = {instanceBuffer_, dynamicBuffer_, warmUpInstances_};
+    glDeleteBuffers(3, buffers);
     glDeleteBuffers(2, skyBuffers_);
     GLuint arrays[] = {dynamicArray_, skyArray_};
     glDeleteVertexArrays(2, arrays);
@@ -126,6 +128,7 @@ void GlRenderer::BeginFrame(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     drawCalls_ = 0;
+    DrawStateLog::NextFrame();
     device_->CollectGarbage();
     glViewport(0, 0, width_, height_);
     ScissorToArea();
@@ -211,7 +214,6 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
                                  const std::vector<InstanceData>& instances,
                                  const RenderSettings& settings, bool blended,
                                  const Mat4& viewProjection) {
-    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
     const MeshProgram* current = nullptr;
     for (const DrawBatch& b : batches) {
         // Where only part of the screen is drawn, the instances before the first and after
@@ -246,26 +248,31 @@ void GlRenderer::DrawMeshBatches(const std::vector<DrawBatch>& batches,
 
         glBindVertexArray(gpu->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        auto base = static_cast<size_t>(first) * sizeof(InstanceData);
-        for (GLuint column = 0; column < 4; ++column) {
-            GLuint location = kAttribInstanceModel + column;
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
-            glVertexAttribDivisor(location, 1);
-        }
-        glEnableVertexAttribArray(kAttribInstanceColor);
-        glVertexAttribPointer(kAttribInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-        glVertexAttribDivisor(kAttribInstanceColor, 1);
-        glEnableVertexAttribArray(kAttribInstanceEmission);
-        glVertexAttribPointer(kAttribInstanceEmission, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(InstanceData, emission)));
-        glVertexAttribDivisor(kAttribInstanceEmission, 1);
-        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(count));
+        PointInstanceAttributes(static_cast<size_t>(first) * sizeof(InstanceData));
+        LR_LOGGED_DRAW(blended ? "blended meshes" : "opaque meshes", false,
+                       glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT,
+                                               nullptr, static_cast<GLsizei>(count)));
         ++drawCalls_;
     }
+}
+
+void GlRenderer::PointInstanceAttributes(size_t base) {
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    for (GLuint column = 0; column < 4; ++column) {
+        GLuint location = kAttribInstanceModel + column;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+    glEnableVertexAttribArray(kAttribInstanceColor);
+    glVertexAttribPointer(kAttribInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+    glVertexAttribDivisor(kAttribInstanceColor, 1);
+    glEnableVertexAttribArray(kAttribInstanceEmission);
+    glVertexAttribPointer(kAttribInstanceEmission, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, emission)));
+    glVertexAttribDivisor(kAttribInstanceEmission, 1);
 }
 
 void GlRenderer::DrawVertices(const std::vector<DynamicVertex>& vertices, size_t count) {
@@ -276,7 +283,8 @@ void GlRenderer::DrawVertices(const std::vector<DynamicVertex>& vertices, size_t
     // make the driver wait for the rasteriser to finish that draw.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(DynamicVertex)),
                  vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    LR_LOGGED_DRAW("scene vertices", false,
+                   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count)));
     ++drawCalls_;
 }
 
@@ -380,7 +388,7 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
         glUniform1f(dynamicUniforms_.additive, b.blend == BlendMode::Additive ? 1.0f : 0.0f);
         DrawVertices(b.vertices, b.vertices.size() - b.vertices.size() % 3);
     }
-    WarmDynamicStates(view);
+    WarmUpStates(view);
     ScissorToArea();
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -391,27 +399,6 @@ void GlRenderer::DrawScene(const RenderView& view, const RenderSettings& setting
             reportedError_ = true;
         }
     }
-}
-
-void GlRenderer::WarmDynamicStates(const RenderView& view) {
-    // The rasteriser compiles code for each draw state the first time a draw uses it (5-10 ms
-    // with its cache warm, far more cold). Effects and trails first appear in the middle of a
-    // run, where that compile was the longest frame of play; so each of their states is used
-    // once in the second and third frames instead, by a triangle behind the camera that draws
-    // nothing. Shadows share the program but draw with a depth offset, a state of their own.
-    static constexpr BlendMode kStates[] = {BlendMode::Alpha, BlendMode::Additive};
-    int step = scenesDrawn_++ - 1;
-    if (step < 0 || step >= static_cast<int>(std::size(kStates))) return;
-    Vec3 behind = view.position - view.forward * 10.0f;
-    const DynamicVertex hidden[3] = {
-        {behind, {}, Color::Clear()}, {behind, {}, Color::Clear()}, {behind, {}, Color::Clear()}};
-    glEnable(GL_DEPTH_TEST);
-    SetBlend(kStates[step]);
-    glUniform1f(dynamicUniforms_.additive, kStates[step] == BlendMode::Additive ? 1.0f : 0.0f);
-    glBindVertexArray(dynamicArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof hidden, hidden, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void GlRenderer::PrepareOverlay() {

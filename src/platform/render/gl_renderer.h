@@ -75,6 +75,8 @@ class GlRenderer {
     int DrawCallsLastFrame() const { return drawCalls_; }
     /// Lets other GL code (the UI overlay) count its draw calls in this frame's figure.
     void CountDrawCalls(int n) { drawCalls_ += n; }
+    /// True until every draw state of the warm-up has been met (see gl_renderer_warm_up.cpp).
+    bool WarmingUp() const;
     /// The mesh and texture uploader; others may use it for their own textures.
     GlDevice& Device() { return *device_; }
 
@@ -109,13 +111,24 @@ class GlRenderer {
     /// True when `bounds` reach into the drawn area (always when it is whole).
     bool ReachesArea(const ScreenBounds& bounds) const;
     void DrawVertices(const std::vector<DynamicVertex>& vertices, size_t count);
-    void WarmDynamicStates(const RenderView& view);
+    /// Meets, in the frames after the first, the draw states the scene first uses later
+    /// (gl_renderer_warm_up.cpp).
+    void WarmUpStates(const RenderView& view);
+    void DrawHiddenMesh(bool blended, bool pixelFog, int rebinds);
+    /// Points the instance attributes of the bound vertex array at the instances from byte
+    /// `base` of the bound array buffer.
+    static void PointInstanceAttributes(size_t base);
+    /// Uploads the warm-up's triangle at set-up, so no later frame counts an upload for it.
+    void PrepareWarmUpMesh();
     void SetFog(GLint location, const RenderSettings& settings, bool enabled);
     void SetBlend(BlendMode mode);
 
     std::unique_ptr<GlDevice> device_;
     MeshProgram meshPrograms_[2][2][2];  // [blended][textured][fog per pixel]
     GlProgram sky_, dynamic_;
+    Mesh warmUpMesh_;
+    GLuint warmUpInstances_ = 0;
+    size_t warmUpStep_ = 0;
     GLuint instanceBuffer_ = 0, dynamicBuffer_ = 0, dynamicArray_ = 0, skyArray_ = 0;
     GLuint skyBuffers_[2] = {};
     GLsizei skyIndexCount_ = 0;

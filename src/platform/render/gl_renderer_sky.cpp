@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/draw_state_log.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/gl_shaders.h"
 
@@ -88,8 +89,10 @@ void GlRenderer::DrawSky(const RenderView& view, const RenderSettings& settings)
     if (firstRow >= kSkyRows) return;
     glBindVertexArray(skyArray_);
     GLsizei first = firstRow * kSkyColumns * 6;
-    glDrawElements(GL_TRIANGLES, skyIndexCount_ - first, GL_UNSIGNED_SHORT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint16_t)));
+    LR_LOGGED_DRAW(
+        "sky", false,
+        glDrawElements(GL_TRIANGLES, skyIndexCount_ - first, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint16_t))));
     ++drawCalls_;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/draw_state_log.h"
 #include "platform/render/gl_device.h"
 #include "platform/system/heap.h"
 #include "platform/system/log.h"
@@ -182,7 +183,6 @@ bool UiGlRenderer::Init() {
     glyphTextureUniform_ = glyphProgram_.Uniform("uTexture");
 
     glGenVertexArrays(1, &vertexArray_);
-    glGenVertexArrays(1, &emptyVertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -236,7 +236,7 @@ UiGlRenderer::~UiGlRenderer() {
     if (linearSampler_) glDeleteSamplers(1, &linearSampler_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-    if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
+    glDeleteTextures(4, warmUpTextures_);
 }
 
 void UiGlRenderer::UploadAtlas(GlyphAtlas& atlas) {
@@ -256,6 +256,7 @@ void UiGlRenderer::UploadAtlas(GlyphAtlas& atlas) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  atlas.Pixels().data());
+    DrawStateLog::NoteTexture(fresh, atlasSize_, atlasSize_, 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -336,27 +337,6 @@ void UiGlRenderer::CollectTextures() {
     }
 }
 
-void UiGlRenderer::WarmUp(const GlProgram* used) {
-    // The rasteriser builds a program's code for each sampler state at the first draw that
-    // needs it (20-75 ms with its cache cold). Plain text off whole pixels (a label growing
-    // into view) and rounded pictures (the crash photo, turned) first show in a panel's first
-    // frame: an early frame draws each once, a point that covers nothing.
-    if (!atlasTexture_) return;
-    if (used == &program_ || used == &roundedPictureProgram_)
-        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    textProgram_.Use();
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glBindSampler(0, 0);
-    glBindVertexArray(emptyVertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    roundedPictureProgram_.Use();
-    for (GLuint sampler : {GLuint(0), nearestSampler_}) {
-        glBindSampler(0, sampler);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-}
-
 int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int height) {
     CollectTextures();
     UploadAtlas(atlas);
@@ -431,12 +411,13 @@ int UiGlRenderer::Draw(const UiMesh& mesh, GlyphAtlas& atlas, int width, int hei
             GLuint sampler = SamplerFor(mesh, batch);
             if (sampler != boundSampler) glBindSampler(0, boundSampler = sampler);
         }
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
-                     static_cast<GLsizei>(batch.count));
+        LR_LOGGED_DRAW("UI", false,
+                       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
+                                    static_cast<GLsizei>(batch.count)));
         ++calls;
     }
     if (!blending) glEnable(GL_BLEND);
-    if (++drawnFrames_ == 2) WarmUp(used);
+    if (++drawnFrames_ >= 2) WarmUp();
     glBindVertexArray(0);
     glBindSampler(0, 0);  // the 3D renderer samples with its textures' own filters
     // The pictures were painted on the worker, whose arena would keep their pages.

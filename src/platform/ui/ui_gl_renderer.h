@@ -40,6 +40,8 @@ class UiGlRenderer {
     /// and then until `budgetMs` have passed, and takes them off the list (those not on the GPU
     /// yet, with their pixels still on their way, too: their first draw uploads them).
     void Preload(std::vector<TextureRef>& pictures, double budgetMs);
+    /// True until every draw state of the warm-up has been met (see ui_gl_warm_up.cpp).
+    bool WarmingUp() const;
     /// True when `texture`'s current pixels are on the GPU.
     bool IsUploaded(const TextureRef& texture) const;
 
@@ -47,9 +49,11 @@ class UiGlRenderer {
     UiGlRenderer() = default;
     bool Init();
     void UploadAtlas(GlyphAtlas& atlas);
-    /// Draws nothing with the programs and states whose first use would be slow in a later
-    /// frame (`used` is the program in use); leaves straight-alpha blending on.
-    void WarmUp(const GlProgram* used);
+    /// In the frames after the first, draws nothing with the next programs and states whose
+    /// first use would be slow in a later frame (ui_gl_warm_up.cpp); leaves straight-alpha
+    /// blending on, sampler 0 unbound and the UI's vertex array bound.
+    void WarmUp();
+    void MakeWarmUpTextures();
     GLuint TextureName(const TextureRef& texture);
     void CollectTextures();
     /// The sampler `batch` is drawn with: the cheapest filter that samples what the texture's
@@ -77,9 +81,10 @@ class UiGlRenderer {
     GlProgram glyphProgram_;  // glyphs with an outline or a shadow
     GLint glyphScreenUniform_ = -1, glyphTextureUniform_ = -1;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;
-    // No arrays: every vertex is the same point (WarmUp's draw).
-    GLuint emptyVertexArray_ = 0;
     int drawnFrames_ = 0;
+    size_t warmUpStep_ = 0;
+    // Tiny textures of each kind pictures come in (see ui_gl_warm_up.cpp).
+    GLuint warmUpTextures_[4] = {};
     // The glyph atlas on the GPU, a new texture at each change: see UploadAtlas.
     GLuint atlasTexture_ = 0;
     GLuint nearestSampler_ = 0, linearSampler_ = 0;
