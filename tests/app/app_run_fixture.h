@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/storage/preference_store.h"
+#include "support/offscreen_gl.h"
 
 namespace lr::testing {
 
@@ -38,6 +39,19 @@ class AppRunFixture : public ::testing::Test {
 
   private:
     std::string prefix_;
+};
+
+/// The same for runs that draw: skipped where this machine has no offscreen GL.
+class DrawnAppRunFixture : public AppRunFixture {
+  protected:
+    using AppRunFixture::AppRunFixture;
+    void SetUp() override {
+        // The shared window keeps the GL driver loaded after the game's own window closes, so
+        // the leak checker can still name (and pass over) the driver's allocations.
+        std::string why;
+        if (!OffscreenWindow(&why)) GTEST_SKIP() << "no offscreen GL here: " << why;
+        AppRunFixture::SetUp();
+    }
 };
 
 }  // namespace lr::testing

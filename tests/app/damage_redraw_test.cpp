@@ -19,19 +19,13 @@
 #include "platform/storage/preference_store.h"
 #include "platform/system/clock.h"
 #include "player/player_controller.h"
-#include "support/offscreen_gl.h"
 
 namespace lr {
 namespace {
 
-class DamageRedrawTest : public testing::AppRunFixture {
+class DamageRedrawTest : public testing::DrawnAppRunFixture {
   protected:
-    DamageRedrawTest() : AppRunFixture("lanerush-damage") {}
-    void SetUp() override {
-        std::string why;
-        if (!lr::testing::OffscreenWindow(&why)) GTEST_SKIP() << why;
-        AppRunFixture::SetUp();
-    }
+    DamageRedrawTest() : DrawnAppRunFixture("lanerush-damage") {}
 
     struct Frames {
         std::vector<uint64_t> hashes;

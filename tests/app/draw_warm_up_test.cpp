@@ -15,25 +15,23 @@
 #include "platform/render/draw_state_log.h"
 #include "platform/render/render_system.h"
 #include "player/player_controller.h"
-#include "support/offscreen_gl.h"
 
 namespace lr {
 namespace {
 
-class DrawWarmUpTest : public testing::AppRunFixture {
+class DrawWarmUpTest : public testing::DrawnAppRunFixture {
   protected:
-    DrawWarmUpTest() : AppRunFixture("lanerush-warm-up") {}
+    DrawWarmUpTest() : DrawnAppRunFixture("lanerush-warm-up") {}
     void SetUp() override {
-        std::string why;
-        if (!lr::testing::OffscreenWindow(&why)) GTEST_SKIP() << why;
-        AppRunFixture::SetUp();
+        DrawnAppRunFixture::SetUp();
+        if (IsSkipped()) return;
         DrawStateLog::Clear();
         DrawStateLog::SetEnabled(true);
     }
     void TearDown() override {
         DrawStateLog::SetEnabled(false);
         DrawStateLog::Clear();
-        AppRunFixture::TearDown();
+        DrawnAppRunFixture::TearDown();
     }
 };
 

@@ -20,23 +20,15 @@
 #include "platform/storage/file_io.h"
 #include "platform/storage/preference_store.h"
 #include "player/player_controller.h"
-#include "support/offscreen_gl.h"
 
 namespace lr {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FrameReuseTest : public testing::AppRunFixture {
+class FrameReuseTest : public testing::DrawnAppRunFixture {
   protected:
-    FrameReuseTest() : AppRunFixture("lanerush-reuse") {}
-    void SetUp() override {
-        // The shared window keeps the GL driver loaded after the game's own window closes, so
-        // the leak checker can still name (and pass over) the driver's allocations.
-        std::string why;
-        if (!lr::testing::OffscreenWindow(&why)) GTEST_SKIP() << why;
-        AppRunFixture::SetUp();
-    }
+    FrameReuseTest() : DrawnAppRunFixture("lanerush-reuse") {}
     /// Options of a headless run of `script` on a small window (the script's screenshot makes
     /// the run draw).
     Options Run(const std::string& script) {
