@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "platform/storage/preference_store.h"
 #include "support/offscreen_gl.h"
 
@@ -51,6 +53,19 @@ class DrawnAppRunFixture : public AppRunFixture {
         std::string why;
         if (!OffscreenWindow(&why)) GTEST_SKIP() << "no offscreen GL here: " << why;
         AppRunFixture::SetUp();
+    }
+    /// Options of a headless run of `script` on a `width` x `height` window, with the data and
+    /// cache in the test's folder (a screenshot in the script makes the run draw).
+    Options HeadlessRun(const std::string& script, int width = 360, int height = 640) {
+        std::ofstream(dir / "script.txt") << script;
+        Options o;
+        o.headless = true;
+        o.width = width;
+        o.height = height;
+        o.dataDir = (dir / "data").string();
+        o.cacheDir = (dir / "cache").string();
+        o.scriptFile = (dir / "script.txt").string();
+        return o;
     }
 };
 

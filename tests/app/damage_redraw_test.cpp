@@ -45,18 +45,12 @@ class DamageRedrawTest : public testing::DrawnAppRunFixture {
         store = std::make_unique<PreferenceStore>(dir / "data" / "preferences.json");
         PreferenceStore::Override(store.get());
         // The screenshot makes the headless run draw.
-        std::ofstream(dir / "script.txt") << "0.2 screenshot " + (dir / "start.png").string() +
-                                                 "\n3 tap SettingBtn\n5 tap BackBtn\n"
-                                                 "6 tap PlayBtn\n"
-                                                 "13.5 tap SkipBtn\n"
-                                                 "17.5 quit\n";
-        Options o;
-        o.headless = true;
-        o.width = width;
-        o.height = height;
-        o.dataDir = (dir / "data").string();
-        o.cacheDir = (dir / "cache").string();
-        o.scriptFile = (dir / "script.txt").string();
+        Options o = HeadlessRun("0.2 screenshot " + (dir / "start.png").string() +
+                                    "\n3 tap SettingBtn\n5 tap BackBtn\n"
+                                    "6 tap PlayBtn\n"
+                                    "13.5 tap SkipBtn\n"
+                                    "17.5 quit\n",
+                                width, height);
         // The same clock in both runs: the same traffic, the same seeds.
         FakeClock clock(1'800'000'000);
         clock.SetTickMilliseconds(5);

@@ -39,22 +39,15 @@ TEST_F(DrawWarmUpTest, EveryStateAWholeGameDrawsWithIsMetInTheFirstSecond) {
     // Home, its settings, the shop, the garage (a car along), a run paused and resumed, a
     // crash no car survives, the revive offer skipped, the game-over screen.
     // The screenshot makes the headless run draw.
-    std::ofstream(dir / "script.txt") << "0.2 screenshot " + (dir / "start.png").string() +
-                                             "\n3 tap SettingBtn\n4.5 tap BackBtn\n"
-                                             "5.5 tap UpgradeBtn\n7 tap BackBtn\n"
-                                             "8 tap CharacterBtn\n9 drag 250 320 110 320 0.3\n"
-                                             "10.5 tap BackBtn\n"
-                                             "11.5 tap PlayBtn\n"
-                                             "14 key escape\n15.5 tap ResumeBtn\n"
-                                             "22.5 tap SkipBtn\n"
-                                             "27 quit\n";
-    Options o;
-    o.headless = true;
-    o.width = 360;
-    o.height = 640;
-    o.dataDir = (dir / "data").string();
-    o.cacheDir = (dir / "cache").string();
-    o.scriptFile = (dir / "script.txt").string();
+    Options o = HeadlessRun("0.2 screenshot " + (dir / "start.png").string() +
+                            "\n3 tap SettingBtn\n4.5 tap BackBtn\n"
+                            "5.5 tap UpgradeBtn\n7 tap BackBtn\n"
+                            "8 tap CharacterBtn\n9 drag 250 320 110 320 0.3\n"
+                            "10.5 tap BackBtn\n"
+                            "11.5 tap PlayBtn\n"
+                            "14 key escape\n15.5 tap ResumeBtn\n"
+                            "22.5 tap SkipBtn\n"
+                            "27 quit\n");
     GameApp app(o);
     ASSERT_EQ(app.Start(), 0);
     Engine& engine = app.GetEngine();

@@ -29,19 +29,6 @@ namespace fs = std::filesystem;
 class FrameReuseTest : public testing::DrawnAppRunFixture {
   protected:
     FrameReuseTest() : DrawnAppRunFixture("lanerush-reuse") {}
-    /// Options of a headless run of `script` on a small window (the script's screenshot makes
-    /// the run draw).
-    Options Run(const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        Options o;
-        o.headless = true;
-        o.width = 360;
-        o.height = 640;
-        o.dataDir = (dir / "data").string();
-        o.cacheDir = (dir / "cache").string();
-        o.scriptFile = (dir / "script.txt").string();
-        return o;
-    }
 };
 
 // The screen a frame belongs to, for the counts.
@@ -64,14 +51,14 @@ std::string ScreenOf(Engine& engine) {
 TEST_F(FrameReuseTest, FramesFoundTheSameDrawTheLastDrawnPixelsThroughAWholeGame) {
     // Home, its settings and the garage, a run paused and resumed, a crash, the revive offer
     // skipped, the game-over screen.
-    GameApp app(Run("0.2 screenshot " + (dir / "start.png").string() +
-                    "\n"
-                    "3 tap SettingBtn\n5 tap BackBtn\n"
-                    "6.5 tap CharacterBtn\n9 tap BackBtn\n"
-                    "11 tap PlayBtn\n"
-                    "14 key escape\n17 tap ResumeBtn\n"
-                    "24 tap SkipBtn\n"
-                    "31 quit\n"));
+    GameApp app(HeadlessRun("0.2 screenshot " + (dir / "start.png").string() +
+                            "\n"
+                            "3 tap SettingBtn\n5 tap BackBtn\n"
+                            "6.5 tap CharacterBtn\n9 tap BackBtn\n"
+                            "11 tap PlayBtn\n"
+                            "14 key escape\n17 tap ResumeBtn\n"
+                            "24 tap SkipBtn\n"
+                            "31 quit\n"));
     ASSERT_EQ(app.Start(), 0);
     Engine& engine = app.GetEngine();
     RenderSystem* render = app.Render();
@@ -120,8 +107,8 @@ TEST_F(FrameReuseTest, FramesFoundTheSameDrawTheLastDrawnPixelsThroughAWholeGame
 // after a second of reuse is a freshly drawn picture, the same as one a second before.
 TEST_F(FrameReuseTest, HomeScreenSettlesIntoReuseAndTheReportCountsIt) {
     const fs::path early = dir / "early.png", late = dir / "late.png";
-    Options o = Run("3.5 screenshot " + early.string() + "\n4.5 screenshot " + late.string() +
-                    "\n5 quit\n");
+    Options o = HeadlessRun("3.5 screenshot " + early.string() + "\n4.5 screenshot " +
+                            late.string() + "\n5 quit\n");
     o.reportFile = (dir / "report.json").string();
     GameApp app(o);
     ASSERT_EQ(app.Run(), 0);
